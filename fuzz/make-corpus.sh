@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Writes the hand-made starting corpus of each fuzzer into fuzz/corpus/. Inputs that a
+# fuzzing run found and that once broke something are kept there too, under names
+# beginning with "found-"; this script leaves those alone.
+# Needs ImageMagick's convert for the pictures.
+set -euo pipefail
+cd "$(dirname "$0")/corpus"
+mkdir -p fuzz_load fuzz_fill_mask fuzz_jpeg
+
+row() { # row ID NAME FIELD...: the fields of a line joined by TABs
+    printf '%s' "$1"
+    shift
+    printf '\t%s' "$@"
+}
+ones=$(printf '1 %.0s' {1..32})
+zeros=$(printf '0 %.0s' {1..32})
+
+# Load: plain text in every line-break style, and RTF.
+{
+    row ID Name $(printf 'b%d ' {0..31}) col35 last
+    printf '\r\n'
+    row 1 grass $zeros 0 last
+    printf '\r\n'
+    row 2 wall $ones 1 last
+    printf '\r\n'
+} >fuzz_load/plain-crlf.txt
+printf 'title\nlf\tonly\rcr\tonly\r\n\t\tdoubled\t\t\ntrailing\t' >fuzz_load/mixed-breaks.txt
+{
+    printf 'a\t'
+    head -c 4200 /dev/zero | tr '\0' 'x'
+    printf '\tend\r\n'
+} >fuzz_load/long-line.txt
+: >fuzz_load/empty.txt
+printf '%s' '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red255\green0\blue0;}'\
+'{\stylesheet{\s0 Normal;}}{\info{\title T}}{\*\generator Gen 1.0;}'\
+'\pard ID\tab Name\tab b0\par 1\tab gr\'"'"'e9s\tab 0\par 2\tab \u8364?\tab {\b 1}\line}' \
+    >fuzz_load/table.rtf
+printf '%s' '{\rtf1 {\uc2\u8364 EU}\u-4064\'"'"'bf a\bin4 {}\}b{\pict\bin3 }\{}\\\{\}\~\_\-'\
+'{\object{\*\objdata 01}}c\' >fuzz_load/escapes.rtf
+printf '%s' '{\rtf1 {{{{\b x}}}{\fonttbl{\f0 a' >fuzz_load/unclosed.rtf
+
+# Row fill and mask: the last 8 bytes are the line number, the front a digit text.
+{
+    printf '0101\\\n'
+    row 1 grass $zeros 0 last
+    printf '\0\0\0\0\0\0\0\0'
+} >fuzz_fill_mask/zeros.bin
+{
+    printf '2\\\n'
+    row 2 wall 0 00 ' 0' O '' $ones
+    printf '\1\0\0\0\0\0\0\0'
+} >fuzz_fill_mask/look-alikes.bin
+printf 'no tab at all\377\377\377\377\377\377\377\377' >fuzz_fill_mask/no-tab.bin
+printf '\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\0\0\0\0\0\0\0\046' \
+    >fuzz_fill_mask/tabs.bin
+
+# Pictures: baseline colour and grey, progressive, odd sizes with subsampling.
+convert -size 8x8 gradient:red-blue -quality 90 fuzz_jpeg/baseline.jpg
+convert -size 16x8 gradient:white-black -colorspace Gray -quality 75 fuzz_jpeg/grey.jpg
+convert -size 17x9 plasma:fractal -sampling-factor 2x2 -quality 50 fuzz_jpeg/subsampled.jpg
+convert -size 12x12 gradient:green-yellow -interlace JPEG fuzz_jpeg/progressive.jpg
+head -c 200 fuzz_jpeg/subsampled.jpg >fuzz_jpeg/truncated.jpg
