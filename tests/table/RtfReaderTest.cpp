@@ -44,7 +44,7 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
                      "A\xff",
                      4) +
              '\0'},
-        {"escaped specials", R"({\rtf1 \\ \{\}})", "\\ {}"},
+        {"escaped backslash and braces", R"({\rtf1 \\ \{\}})", "\\ {}"},
         {"symbols", R"({\rtf1 a\~b\_c\-d})", "a b-cd"},
         {"one delimiter space", R"({\rtf1 \b bold\b0  two})", "bold two"},
         {"number ends a word", R"({\rtf1 \fs24x\f-1y})", "xy"},
