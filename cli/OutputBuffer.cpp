@@ -12,6 +12,9 @@ OutputBuffer::~OutputBuffer() {
 }
 
 void OutputBuffer::append(std::string_view text) {
+    if (text.empty()) {
+        return; // an empty cell's view may hold no pointer, which memcpy must not get
+    }
     if (text.size() > Capacity - m_used) {
         flush();
         if (text.size() > Capacity) {

@@ -2,9 +2,9 @@
 // out again here in the plainest way: 37 cuts at the first TAB, pieces 1 to 35 kept, the
 // rest in the last cell; bit k set unless cell 3 + k is exactly "0".
 
-#include "CellGrid.h"
-#include "RowFill.h"
-#include "RowMask.h"
+#include "table/CellGrid.h"
+#include "table/RowFill.h"
+#include "table/RowMask.h"
 
 #include <array>
 #include <cstddef>

@@ -4,9 +4,9 @@
 // so the whole of Load runs (open, the regular-file check, reading, RTF or plain text,
 // splitting) without a disk write per input.
 
-#include "RowMask.h"
-#include "TableDocument.h"
-#include "TextBuffer.h"
+#include "table/RowMask.h"
+#include "table/TableDocument.h"
+#include "table/TextBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,6 +13,16 @@
 #include <unistd.h>
 #include <vector>
 
+// gcc names AddressSanitizer with a macro, clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_CLANG_ASAN 1
+#endif
+#endif
+#ifndef QUORVEL_CLANG_ASAN
+#define QUORVEL_CLANG_ASAN 0
+#endif
+
 namespace quorvel {
 namespace {
 
@@ -95,6 +105,11 @@ TEST_F(TableDocumentTest, AFailedLoadLeavesEverythingAsItWas) {
 }
 
 TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
+#if defined(__SANITIZE_ADDRESS__) || QUORVEL_CLANG_ASAN
+    // AddressSanitizer maps terabytes of shadow memory and its allocator cannot report a
+    // failed allocation under an address-space limit: the limit would test it, not us.
+    GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+#endif
     loadSample();
     const std::string big = m_dir.file("big.txt");
     TempDir::write(big, std::string(64 << 20, 'b'));
