@@ -89,7 +89,8 @@ std::string finalTarget(const std::string& path) {
         std::string next(link.data(), static_cast<std::size_t>(length));
         target = next.starts_with('/') ? next : directoryOf(target) + '/' + next;
     }
-    return target; // a loop of links: the rename will fail and say so
+    // A loop of links leads to no file; renaming onto it would replace a link instead.
+    failWithPath("Cannot create file %s", path);
 }
 
 bool writeAll(int fd, std::string_view content) {
