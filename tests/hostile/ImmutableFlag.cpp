@@ -1,0 +1,36 @@
+#include "ImmutableFlag.h"
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace quorvel::test {
+
+ImmutableFlag::ImmutableFlag(std::string path) : m_path(std::move(path)) {
+    m_set = change(true);
+}
+
+ImmutableFlag::~ImmutableFlag() {
+    if (m_set) {
+        change(false);
+    }
+}
+
+bool ImmutableFlag::change(bool immutable) const {
+    // O_NONBLOCK: the path may be a FIFO, which must not wait for a writer.
+    const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+} // namespace quorvel::test
