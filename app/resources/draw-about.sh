@@ -88,8 +88,8 @@ lit_y1=$((lit_y0 + TS + 5))
 tower_x1=$((TX + COLS * (TS + TG) - TG))
 tower_y1=$((TY + ROWS * (TS + TG) - TG))
 
-"$IM" -size ${W}x${H} gradient:"#060a22"-"#4a2f7e" \
-    \( -size ${W}x${H} radial-gradient:"#ff9a5a80"-"#00000000" \
+"$IM" -size ${W}x${H} "gradient:#060a22-#4a2f7e" \
+    \( -size ${W}x${H} "radial-gradient:#ff9a5a80-#00000000" \
     -geometry +0+250 \) -compose screen -composite \
     -draw "$stars" \
     \( -size ${W}x${H} xc:none -fill "#fff2b0" -draw "circle 234,78 234,118" \
