@@ -33,6 +33,8 @@ read -r -t 20 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/
 exec 3<&-
 export DISPLAY=":$display_number"
 unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
 
 fail() {
     echo "FAIL: $*" >&2
