@@ -1,5 +1,5 @@
-#include "FileIo.h"
-#include "TableError.h"
+#include "table/FileIo.h"
+#include "table/TableError.h"
 
 #include <gtest/gtest.h>
 
