@@ -2,10 +2,12 @@
 #include "TableError.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <limits.h>
 #include <new>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -106,6 +108,21 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+// A large file read into 4 KiB pages spends more time in page faults than in reading;
+// huge pages, where the system has them, take that away. Only a hint.
+void adviseHugePages(char* data, std::size_t size) {
+    constexpr std::uintptr_t HugePage = 2u << 20;
+    if (size < 4 * HugePage) {
+        return;
+    }
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+}
+
 mode_t modeForNewFile() {
     // umask can only be read by setting it; the program has a single thread.
     const mode_t mask = ::umask(0);
@@ -125,7 +142,10 @@ std::string readRegularFile(const std::string& path) {
     try {
         // Sized once from fstat; a file that grows while it is read is read to its end
         // through a small buffer, so that the usual case never copies the content.
-        std::string content(static_cast<std::size_t>(st.st_size), '\0');
+        std::string content;
+        content.reserve(static_cast<std::size_t>(st.st_size));
+        adviseHugePages(content.data(), content.capacity());
+        content.resize(static_cast<std::size_t>(st.st_size));
         std::size_t used = 0;
         char more[65536];
         for (;;) {

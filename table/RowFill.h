@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 namespace quorvel {
@@ -22,7 +23,13 @@ public:
     RowFill(const RowFill&) = delete;
     RowFill& operator=(const RowFill&) = delete;
 
-    std::string_view cell(int col) const;
+    // Throws std::out_of_range for a column outside the grid.
+    std::string_view cell(int col) const {
+        if (col < 0 || col >= CellGrid::ColCount) {
+            throw std::out_of_range("cell outside the row");
+        }
+        return m_cells[static_cast<std::size_t>(col)];
+    }
 
 private:
     std::array<char, 24> m_number{};

@@ -18,7 +18,9 @@ template <class CellAt> std::int32_t maskOf(CellAt cellAt) {
     std::size_t front = digits.size();
     for (int col = FirstMaskCol; col <= LastMaskCol; ++col) {
         const std::string_view cell = cellAt(col);
-        digits[--front] = cell == "0" ? '0' : '1';
+        // Without a branch: the cells of a table are "0" or not at random.
+        const bool zero = cell.size() == 1 && cell.front() == '0';
+        digits[--front] = static_cast<char>('1' - zero);
     }
     return BinToInt(std::string_view(digits.data(), digits.size()));
 }
