@@ -1,0 +1,142 @@
+#include "cli/MaskCommand.h"
+
+#include "cli/OutputBuffer.h"
+#include "table/ErrorText.h"
+#include "table/RowFill.h"
+#include "table/RowMask.h"
+#include "table/TableDocument.h"
+#include "table/TableError.h"
+
+#include <charconv>
+#include <limits>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace quorvel {
+
+namespace {
+
+constexpr std::string_view Version = "quorvel-mask 2.0Alpha\n";
+
+constexpr std::string_view Usage =
+    "Usage: quorvel-mask FILE [LINE]\n"
+    "Prints the row mask of every line of the table FILE after its title line, one\n"
+    "LINE<TAB>NAME<TAB>MASK per line (LINE counted from 1, NAME the line's first field),\n"
+    "or, given LINE, only the mask of that line (-1 past the end of the file).\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
+
+// LINE: a positive decimal number; one too large for any file is simply past its end.
+std::optional<std::size_t> parseLineNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+    }
+    std::size_t number = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result.ec == std::errc::result_out_of_range) {
+        return std::numeric_limits<std::size_t>::max();
+    }
+    if (number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+} // namespace
+
+int MaskCommand::run(std::span<const std::string_view> args) {
+    std::vector<std::string_view> operands;
+    bool optionsEnded = false;
+    for (const std::string_view arg : args) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg == "--help") {
+            OutputBuffer(m_out).append(Usage);
+            return finishOutput();
+        } else if (!optionsEnded && arg == "--version") {
+            OutputBuffer(m_out).append(Version);
+            return finishOutput();
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return usageError();
+        } else {
+            operands.push_back(arg);
+        }
+    }
+    if (operands.size() == 1) {
+        return printAll(std::string(operands[0]));
+    }
+    if (operands.size() == 2) {
+        const std::optional<std::size_t> line = parseLineNumber(operands[1]);
+        if (!line) {
+            return usageError();
+        }
+        return printOne(std::string(operands[0]), *line - 1);
+    }
+    return usageError();
+}
+
+int MaskCommand::printAll(const std::string& path) {
+    try {
+        TableDocument document;
+        document.Load(path);
+        const TextBuffer& lines = document.MyEdit();
+        OutputBuffer out(m_out);
+        for (std::size_t i = 1; i < lines.lineCount(); ++i) {
+            const RowFill row(i, lines.line(i));
+            out.append(row.cell(0));
+            out.append('\t');
+            out.append(row.cell(1));
+            out.append('\t');
+            out.appendNumber(RowMask(row));
+            out.append('\n');
+        }
+    } catch (const TableError& error) {
+        return failure(error.what());
+    } catch (const std::bad_alloc&) {
+        return failure("Out of memory");
+    }
+    return finishOutput();
+}
+
+int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
+    try {
+        TableDocument document;
+        document.Load(path);
+        const RowFill row(lineIndex, document.MyEdit().line(lineIndex));
+        OutputBuffer out(m_out);
+        out.appendNumber(RowMask(row));
+        out.append('\n');
+    } catch (const TableError& error) {
+        return failure(error.what());
+    } catch (const std::bad_alloc&) {
+        return failure("Out of memory");
+    }
+    return finishOutput();
+}
+
+int MaskCommand::usageError() {
+    std::fputs(Usage.data(), m_err);
+    return 2;
+}
+
+int MaskCommand::failure(std::string_view message) {
+    const std::string text = "quorvel-mask: " + errorText(message) + "\n";
+    std::fputs(text.c_str(), m_err);
+    return 1;
+}
+
+int MaskCommand::finishOutput() {
+    if (std::fflush(m_out) != 0 || std::ferror(m_out)) {
+        return failure("Cannot write the output");
+    }
+    return 0;
+}
+
+} // namespace quorvel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quorvel {
+
+// quorvel-mask: the row masks of a table file from the shell, through the same Load,
+// row fill and RowMask as the window.
+class MaskCommand {
+public:
+    MaskCommand(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+
+    // args excludes the program name. Returns the exit status: 0 done, 1 an error
+    // (told on err), 2 a wrong call (usage on err).
+    int run(std::span<const std::string_view> args);
+
+private:
+    int printAll(const std::string& path);
+    int printOne(const std::string& path, std::size_t lineIndex);
+    int usageError();
+    int failure(std::string_view message);
+    int finishOutput();
+
+    std::FILE* m_out;
+    std::FILE* m_err;
+};
+
+} // namespace quorvel

@@ -1,0 +1,536 @@
+#include "platform/StringGrid.h"
+
+#include "platform/CodePage.h"
+#include "platform/GridCellStore.h"
+#include "platform/GridInplaceEditor.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <qdrawutil.h>
+
+namespace quorvel::platform {
+
+namespace {
+
+// How close to a column's right border the title row offers to resize it.
+constexpr int kResizeGrip = 3;
+constexpr int kTextInset = 2;
+
+} // namespace
+
+StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
+
+StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
+    : QAbstractScrollArea(parent), m_editor(new GridInplaceEditor(viewport())) {
+    m_cols.setDefaultSize(64);
+    m_rows.setDefaultSize(24);
+    m_cols.setCount(colCount);
+    m_rows.setCount(rowCount);
+    m_cols.setFixed(1);
+    m_rows.setFixed(1);
+    m_current = m_extent = clampToScrolling(QPoint(1, 1));
+
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    horizontalScrollBar()->setTracking(true);
+    verticalScrollBar()->setTracking(true);
+    connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::writeEditedText);
+    connect(m_editor, &GridInplaceEditor::closeRequested, this, &StringGrid::closeEditor);
+    connect(m_editor, &GridInplaceEditor::moveRequested, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                closeEditor(false);
+                handleMoveKey(key, modifiers);
+            });
+    updateScrollBars();
+}
+
+StringGrid::~StringGrid() = default;
+
+void StringGrid::setCellStore(GridCellStore* store) {
+    closeEditor(false);
+    m_store = store;
+    viewport()->update();
+}
+
+QString StringGrid::cellText(int col, int row) const {
+    if (m_store == nullptr || col < 0 || row < 0 || col >= colCount() || row >= rowCount()) {
+        return {};
+    }
+    return fromCodePage(m_store->cell(col, row));
+}
+
+void StringGrid::invalidateCells() {
+    if (isEditorOpen()) {
+        m_editor->setText(cellText(col(), row()));
+    }
+    viewport()->update();
+}
+
+void StringGrid::setColCount(int count) {
+    closeEditor(false);
+    m_cols.setCount(count);
+    m_current = clampToScrolling(m_current);
+    m_extent = clampToScrolling(m_extent);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::setRowCount(int count) {
+    closeEditor(false);
+    m_rows.setCount(count);
+    m_current = clampToScrolling(m_current);
+    m_extent = clampToScrolling(m_extent);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::setFixedRows(int count) {
+    closeEditor(false);
+    m_rows.setFixed(std::min(count, rowCount() - 1));
+    m_current = clampToScrolling(m_current);
+    m_extent = clampToScrolling(m_extent);
+    updateScrollBars();
+    viewport()->update();
+}
+
+void StringGrid::setFixedCols(int count) {
+    count = std::clamp(count, 0, std::max(colCount() - 1, 0));
+    if (count == fixedCols()) {
+        return;
+    }
+    closeEditor(false);
+    m_cols.setFixed(count);
+    updateScrollBars();
+    const QPoint old = m_current;
+    m_current = m_extent = clampToScrolling(QPoint(count, fixedRows()));
+    scrollTo(fixedCols(), fixedRows());
+    viewport()->update();
+    if (m_current != old) {
+        emit currentCellChanged(col(), row());
+    }
+}
+
+void StringGrid::setDefaultColWidth(int width) {
+    m_cols.setDefaultSize(width);
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::setDefaultRowHeight(int height) {
+    m_rows.setDefaultSize(height);
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::setColWidth(int col, int width) {
+    m_cols.setSize(col, width);
+    updateScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::setCurrentCell(int col, int row) {
+    closeEditor(false);
+    moveTo(QPoint(col, row), false);
+}
+
+QRect StringGrid::selection() const {
+    return QRect(
+        QPoint(std::min(m_current.x(), m_extent.x()), std::min(m_current.y(), m_extent.y())),
+        QPoint(std::max(m_current.x(), m_extent.x()), std::max(m_current.y(), m_extent.y())));
+}
+
+QRect StringGrid::cellRect(int col, int row) const {
+    const int x = m_cols.start(col);
+    const int y = m_rows.start(row);
+    if (x < 0 || y < 0) {
+        return {};
+    }
+    return QRect(x, y, m_cols.size(col), m_rows.size(row));
+}
+
+void StringGrid::setEditingEnabled(bool enabled) {
+    if (!enabled) {
+        closeEditor(false);
+    }
+    m_editing = enabled;
+}
+
+bool StringGrid::isEditorOpen() const {
+    return !m_editor->isHidden();
+}
+
+void StringGrid::setOnDrawCell(DrawCellHandler handler) {
+    m_onDrawCell = std::move(handler);
+    viewport()->update();
+}
+
+// Painting ----------------------------------------------------------------------------
+
+void StringGrid::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.fillRect(event->rect(), palette().base());
+    const std::vector<int> cols = m_cols.visible();
+    const std::vector<int> rows = m_rows.visible();
+    for (const int r : rows) {
+        for (const int c : cols) {
+            const QRect rect = cellRect(c, r);
+            if (rect.intersects(event->rect())) {
+                paintCell(painter, c, r, rect);
+            }
+        }
+    }
+    // The lines right after each cell, both ways, fixed and scrolling cells alike.
+    painter.setPen(palette().color(QPalette::Mid));
+    const int right = m_cols.end() - 1;
+    const int bottom = m_rows.end() - 1;
+    for (const int c : cols) {
+        const int x = m_cols.start(c) + m_cols.size(c);
+        painter.drawLine(x, 0, x, bottom);
+    }
+    for (const int r : rows) {
+        const int y = m_rows.start(r) + m_rows.size(r);
+        painter.drawLine(0, y, right, y);
+    }
+}
+
+void StringGrid::paintCell(QPainter& painter, int col, int row, const QRect& rect) {
+    DrawCellState state;
+    state.fixed = isFixed(col, row);
+    state.selected = !state.fixed && selection().contains(col, row);
+    state.focused = QPoint(col, row) == m_current && hasFocusWithin();
+
+    const QPalette& colours = palette();
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setFont(font());
+    if (state.fixed) {
+        painter.setBrush(colours.button());
+        painter.setPen(colours.color(QPalette::ButtonText));
+    } else if (state.selected) {
+        painter.setBrush(colours.highlight());
+        painter.setPen(colours.color(QPalette::HighlightedText));
+    } else {
+        painter.setBrush(colours.base());
+        painter.setPen(colours.color(QPalette::Text));
+    }
+    painter.fillRect(rect, painter.brush());
+    const QString text = cellText(col, row);
+    if (!text.isEmpty()) {
+        painter.drawText(rect.adjusted(kTextInset, 0, -kTextInset, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    if (m_onDrawCell) {
+        m_onDrawCell(painter, col, row, rect, state);
+    }
+    painter.restore();
+
+    if (state.fixed) {
+        qDrawShadePanel(&painter, rect, colours, false, 1, nullptr);
+    }
+    if (state.focused) {
+        painter.save();
+        painter.setPen(QPen(colours.color(QPalette::HighlightedText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.restore();
+    }
+}
+
+// Keyboard ----------------------------------------------------------------------------
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (handleMoveKey(key, modifiers)) {
+        return;
+    }
+    if (m_editing) {
+        if (key == Qt::Key_F2) {
+            openEditor(cellText(col(), row()), false);
+            return;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (isEditorOpen()) {
+                closeEditor(false);
+            } else {
+                openEditor(cellText(col(), row()), true);
+            }
+            return;
+        }
+        const QString typed = event->text();
+        const bool command = (modifiers & (Qt::ControlModifier | Qt::AltModifier)) != 0;
+        if (!command && !typed.isEmpty() && typed.at(0).isPrint()) {
+            openEditor(typed, false);
+            writeEditedText(typed);
+            return;
+        }
+    }
+    // Tab never gets here: QWidget::event hands it to focusNextPrevChild.
+    event->ignore();
+}
+
+bool StringGrid::handleMoveKey(int key, Qt::KeyboardModifiers modifiers) {
+    const bool extend = (modifiers & Qt::ShiftModifier) != 0;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    const QPoint from = extend ? m_extent : m_current;
+    QPoint to = from;
+    switch (key) {
+    case Qt::Key_Left:
+        to.rx() -= 1;
+        break;
+    case Qt::Key_Right:
+        to.rx() += 1;
+        break;
+    case Qt::Key_Up:
+        to.ry() -= 1;
+        break;
+    case Qt::Key_Down:
+        to.ry() += 1;
+        break;
+    case Qt::Key_Home:
+        to = ctrl ? QPoint(fixedCols(), fixedRows()) : QPoint(fixedCols(), from.y());
+        break;
+    case Qt::Key_End:
+        to = ctrl ? QPoint(colCount() - 1, rowCount() - 1) : QPoint(colCount() - 1, from.y());
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+        // The page turns with the cursor, so the cursor keeps its place on the screen.
+        const int page = key == Qt::Key_PageUp ? -m_rows.fullyVisible() : m_rows.fullyVisible();
+        to.ry() += page;
+        scrollTo(leftCol(), std::clamp(topRow() + page, fixedRows(), m_rows.lastFirst()));
+        break;
+    }
+    default:
+        return false;
+    }
+    moveTo(to, extend);
+    return true;
+}
+
+// Mouse -------------------------------------------------------------------------------
+
+void StringGrid::mousePressEvent(QMouseEvent* event) {
+    if (focusPolicy() & Qt::ClickFocus) {
+        setFocus(Qt::MouseFocusReason);
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    m_resizingCol = resizeBorderAt(pos);
+    if (m_resizingCol >= 0) {
+        return;
+    }
+    const QPoint cell(m_cols.indexAt(pos.x()), m_rows.indexAt(pos.y()));
+    if (cell.x() < 0 || cell.y() < 0 || isFixed(cell.x(), cell.y())) {
+        return;
+    }
+    if (m_editing) {
+        if (cell == m_current) {
+            openEditor(cellText(col(), row()), true);
+        } else {
+            closeEditor(false);
+            moveTo(cell, false);
+        }
+        return;
+    }
+    moveTo(cell, (event->modifiers() & Qt::ShiftModifier) != 0);
+    m_selecting = true;
+}
+
+void StringGrid::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (m_resizingCol >= 0) {
+        setColWidth(m_resizingCol, std::max(kMinColWidth, pos.x() - m_cols.start(m_resizingCol)));
+        return;
+    }
+    if (m_selecting && (event->buttons() & Qt::LeftButton)) {
+        // Outside the cells the nearest visible cell counts, so a drag may leave the grid.
+        const int x = std::clamp(pos.x(), 0, std::max(m_cols.end() - 1, 0));
+        const int y = std::clamp(pos.y(), 0, std::max(m_rows.end() - 1, 0));
+        const QPoint cell(m_cols.indexAt(x), m_rows.indexAt(y));
+        if (cell.x() >= 0 && cell.y() >= 0) {
+            const QPoint extent = clampToScrolling(cell);
+            if (extent != m_extent) {
+                m_extent = extent;
+                viewport()->update();
+            }
+        }
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        if (resizeBorderAt(pos) >= 0) {
+            viewport()->setCursor(Qt::SplitHCursor);
+        } else {
+            viewport()->unsetCursor();
+        }
+    }
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_selecting = false;
+        m_resizingCol = -1;
+    }
+}
+
+// Only the title row resizes, and only columns that scroll.
+int StringGrid::resizeBorderAt(QPoint pos) const {
+    if (m_rows.indexAt(pos.y()) != 0 || fixedRows() == 0) {
+        return -1;
+    }
+    for (const int c : m_cols.visible()) {
+        const int border = m_cols.start(c) + m_cols.size(c);
+        if (c >= fixedCols() && std::abs(pos.x() - border) < kResizeGrip) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+// Scrolling ---------------------------------------------------------------------------
+
+void StringGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+    placeEditor();
+}
+
+void StringGrid::scrollContentsBy(int, int) {
+    syncFromScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::updateScrollBars() {
+    m_cols.setExtent(viewport()->width());
+    m_rows.setExtent(viewport()->height());
+    horizontalScrollBar()->setRange(0, m_cols.lastFirst() - fixedCols());
+    horizontalScrollBar()->setPageStep(m_cols.fullyVisible());
+    verticalScrollBar()->setRange(0, m_rows.lastFirst() - fixedRows());
+    verticalScrollBar()->setPageStep(m_rows.fullyVisible());
+    syncFromScrollBars();
+}
+
+void StringGrid::syncFromScrollBars() {
+    m_cols.setFirst(fixedCols() + horizontalScrollBar()->value());
+    m_rows.setFirst(fixedRows() + verticalScrollBar()->value());
+}
+
+void StringGrid::scrollTo(int leftCol, int topRow) {
+    horizontalScrollBar()->setValue(leftCol - fixedCols());
+    verticalScrollBar()->setValue(topRow - fixedRows());
+    syncFromScrollBars();
+    placeEditor();
+    viewport()->update();
+}
+
+void StringGrid::scrollIntoView(QPoint cell) {
+    scrollTo(m_cols.firstToShow(cell.x()), m_rows.firstToShow(cell.y()));
+}
+
+// Current cell and selection ------------------------------------------------------------
+
+QPoint StringGrid::clampToScrolling(QPoint cell) const {
+    return QPoint(std::clamp(cell.x(), fixedCols(), std::max(fixedCols(), colCount() - 1)),
+                  std::clamp(cell.y(), fixedRows(), std::max(fixedRows(), rowCount() - 1)));
+}
+
+void StringGrid::moveTo(QPoint cell, bool extend) {
+    cell = clampToScrolling(cell);
+    const QPoint old = m_current;
+    m_extent = cell;
+    if (!extend) {
+        m_current = cell;
+    }
+    scrollIntoView(cell);
+    viewport()->update();
+    if (m_current != old) {
+        emit currentCellChanged(col(), row());
+    }
+}
+
+bool StringGrid::isFixed(int col, int row) const {
+    return col < fixedCols() || row < fixedRows();
+}
+
+bool StringGrid::hasFocusWithin() const {
+    return hasFocus() || m_editor->hasFocus();
+}
+
+void StringGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void StringGrid::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+// In-place editor -----------------------------------------------------------------------
+
+void StringGrid::openEditor(const QString& text, bool selectAll) {
+    if (!m_editing) {
+        return;
+    }
+    m_textBeforeEdit = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
+    m_extent = m_current;
+    scrollIntoView(m_current);
+    m_editor->setFont(font());
+    m_editor->setText(text);
+    if (selectAll) {
+        m_editor->selectAll();
+    } else {
+        m_editor->end(false);
+    }
+    m_editor->show();
+    placeEditor();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+// Esc puts back the text the cell had when the editor opened; the edits in between have
+// already reached the store, so restoring is one more write.
+void StringGrid::closeEditor(bool restore) {
+    if (!isEditorOpen()) {
+        return;
+    }
+    if (restore && m_store != nullptr) {
+        m_store->setCell(col(), row(), m_textBeforeEdit);
+    }
+    const bool hadFocus = m_editor->hasFocus();
+    m_editor->hide();
+    if (hadFocus) {
+        setFocus(Qt::OtherFocusReason);
+    }
+    viewport()->update();
+}
+
+void StringGrid::placeEditor() {
+    if (!isEditorOpen()) {
+        return;
+    }
+    const QRect rect = cellRect(col(), row());
+    if (rect.isEmpty()) {
+        closeEditor(false);
+        return;
+    }
+    m_editor->setGeometry(rect);
+}
+
+void StringGrid::writeEditedText(const QString& text) {
+    if (m_store != nullptr) {
+        m_store->setCell(col(), row(), toCodePage(text));
+    }
+    viewport()->update(cellRect(col(), row()));
+}
+
+} // namespace quorvel::platform

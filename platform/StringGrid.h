@@ -1,0 +1,128 @@
+#pragma once
+
+#include "platform/DrawCellState.h"
+#include "platform/GridAxis.h"
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+#include <string>
+
+class QPainter;
+
+namespace quorvel::platform {
+
+class GridCellStore;
+class GridInplaceEditor;
+
+// A grid of text cells with fixed title rows and columns, the way a desktop class
+// library's string grid behaves: the fixed cells are cells of the grid, painted by it and
+// kept in view while the rest scrolls by whole cells. The cells themselves are bytes kept
+// by a GridCellStore; they are shown through the system's code page.
+//
+// The current cell is where the keyboard cursor, the focus rectangle and the editor are.
+// A range selection stretches from it to a second corner that Shift with a move key, or a
+// drag of the mouse, carries along; the current cell itself stays put.
+class StringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
+                                               const QRect& rect, DrawCellState state)>;
+
+    static constexpr int kMinColWidth = 4;
+
+    explicit StringGrid(QWidget* parent = nullptr);
+    StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
+    ~StringGrid() override;
+
+    // Not owned; nullptr shows empty cells and drops edits.
+    void setCellStore(GridCellStore* store);
+    GridCellStore* cellStore() const { return m_store; }
+    QString cellText(int col, int row) const;
+    // Repaints after the store changed behind the grid's back; an open editor shows the
+    // cell's new text.
+    void invalidateCells();
+
+    void setColCount(int count);
+    int colCount() const { return m_cols.count(); }
+    void setRowCount(int count);
+    int rowCount() const { return m_rows.count(); }
+    void setFixedRows(int count);
+    int fixedRows() const { return m_rows.fixed(); }
+    // A different number of fixed columns resets the grid: the first non-fixed cell of the
+    // first non-fixed row becomes current, the selection shrinks to it and the view scrolls
+    // back to its top-left corner.
+    void setFixedCols(int count);
+    int fixedCols() const { return m_cols.fixed(); }
+    void setDefaultColWidth(int width); // every column
+    int defaultColWidth() const { return m_cols.defaultSize(); }
+    void setDefaultRowHeight(int height); // every row
+    int defaultRowHeight() const { return m_rows.defaultSize(); }
+    void setColWidth(int col, int width);
+    int colWidth(int col) const { return m_cols.size(col); }
+
+    int col() const { return m_current.x(); }
+    int row() const { return m_current.y(); }
+    // Kept out of the fixed cells; collapses the selection and scrolls the cell into view.
+    void setCurrentCell(int col, int row);
+    // In cells: left() and top() are the first column and row, right() and bottom() the last.
+    QRect selection() const;
+    int leftCol() const { return m_cols.first(); }
+    int topRow() const { return m_rows.first(); }
+    // In viewport coordinates; empty while the cell is scrolled out of view.
+    QRect cellRect(int col, int row) const;
+
+    void setEditingEnabled(bool enabled);
+    bool editingEnabled() const { return m_editing; }
+    bool isEditorOpen() const;
+
+    // Called for every painted cell after the grid has set the brush and pen and drawn the
+    // default text; the painter is clipped to the cell.
+    void setOnDrawCell(DrawCellHandler handler);
+
+signals:
+    void currentCellChanged(int col, int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool handleMoveKey(int key, Qt::KeyboardModifiers modifiers);
+    QPoint clampToScrolling(QPoint cell) const;
+    void moveTo(QPoint cell, bool extend);
+    void scrollIntoView(QPoint cell);
+    void scrollTo(int leftCol, int topRow);
+    void updateScrollBars();
+    void syncFromScrollBars();
+    bool isFixed(int col, int row) const;
+    bool hasFocusWithin() const;
+    void paintCell(QPainter& painter, int col, int row, const QRect& rect);
+    int resizeBorderAt(QPoint pos) const;
+    void openEditor(const QString& text, bool selectAll);
+    void closeEditor(bool restore);
+    void placeEditor();
+    void writeEditedText(const QString& text);
+
+    GridAxis m_cols;
+    GridAxis m_rows;
+    GridCellStore* m_store = nullptr;
+    DrawCellHandler m_onDrawCell;
+    QPoint m_current;
+    QPoint m_extent; // the selection's other corner
+    bool m_editing = false;
+    GridInplaceEditor* m_editor = nullptr; // child of the viewport
+    std::string m_textBeforeEdit;
+    bool m_selecting = false;
+    int m_resizingCol = -1;
+};
+
+} // namespace quorvel::platform

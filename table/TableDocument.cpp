@@ -1,0 +1,40 @@
+#include "TableDocument.h"
+
+#include "FileIo.h"
+#include "RowFill.h"
+#include "RtfReader.h"
+#include "TableError.h"
+
+#include <new>
+
+namespace quorvel {
+
+void TableDocument::Load(const std::string& path) {
+    std::string content = readRegularFile(path);
+    TextBuffer loaded;
+    try {
+        if (looksLikeRtf(content)) {
+            content = rtfToText(content);
+        }
+        loaded = TextBuffer::fromText(std::move(content));
+    } catch (const std::bad_alloc&) {
+        throw TableError("Failed to Load Stream");
+    }
+    m_edit.swap(loaded);
+}
+
+void TableDocument::Save(const std::string& path) const {
+    replaceFileWith(path, m_edit.toCrLfText());
+}
+
+void TableDocument::FillGridFromText() {
+    for (int row = 0; row < CellGrid::RowCount; ++row) {
+        const RowFill fill(static_cast<std::size_t>(row),
+                           m_edit.line(static_cast<std::size_t>(row)));
+        for (int col = 0; col < CellGrid::ColCount; ++col) {
+            m_grid.setCell(col, row, std::string(fill.cell(col)));
+        }
+    }
+}
+
+} // namespace quorvel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "CellGrid.h"
+#include "TextBuffer.h"
+
+#include <string>
+
+namespace quorvel {
+
+// Everything known about the open table: its lines (MyEdit), the path it was opened
+// from and the grid the window shows. Failures throw TableError.
+class TableDocument {
+public:
+    // Replaces the lines with the file's (its text when it is RTF). Leaves the grid and
+    // OpenedFileName alone; on failure the lines are exactly as before.
+    void Load(const std::string& path);
+    // Writes the lines as plain text, each followed by CR LF, so that Load gives them back.
+    void Save(const std::string& path) const;
+    // Rewrites every cell from the first 39 lines.
+    void FillGridFromText();
+
+    const TextBuffer& MyEdit() const { return m_edit; }
+    CellGrid& MyGrid() { return m_grid; }
+    const CellGrid& MyGrid() const { return m_grid; }
+
+    const std::string& OpenedFileName() const { return m_openedFileName; }
+    void setOpenedFileName(std::string path) { m_openedFileName = std::move(path); }
+
+private:
+    TextBuffer m_edit;
+    CellGrid m_grid;
+    std::string m_openedFileName;
+};
+
+} // namespace quorvel

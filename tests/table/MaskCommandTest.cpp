@@ -1,0 +1,191 @@
+#include "TempDir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace quorvel {
+namespace {
+
+using test::TempDir;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the built quorvel-mask with args, its output caught in files of dir.
+Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
+                const std::string& outPath = "") {
+    const std::string out = outPath.empty() ? dir.file("stdout") : outPath;
+    const std::string err = dir.file("stderr");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+    std::vector<std::string> words{QUORVEL_MASK_PROGRAM};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+
+    Outcome outcome;
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, QUORVEL_MASK_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        outcome.status = WEXITSTATUS(status);
+    }
+    if (outPath.empty()) {
+        outcome.out = TempDir::read(out);
+    }
+    outcome.err = TempDir::read(err);
+    return outcome;
+}
+
+// A record: name, a second field, the 32 mask fields, two more.
+std::string record(const std::string& name, const std::string& maskFields) {
+    std::string line = name + "\tdescription";
+    for (const char flag : maskFields) {
+        line += flag == '-' ? "\t" : std::string("\t") + flag;
+    }
+    return line + "\tcol35\tcol36";
+}
+
+class MaskCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string zeros(32, '0');
+        std::string lines = "Name\tDesc\r\n";
+        lines += record("none", zeros) + "\r\n";                // line 2: 0
+        lines += record("first", "1" + zeros.substr(1)) + "\n"; // line 3: 1
+        lines += record("last", zeros.substr(1) + "1") + "\r";  // line 4: bit 31
+        lines += record("Gr\xfc\xdf"
+                        "e 0",
+                        "-" + zeros.substr(1)) +
+                 "\r\n";                                         // line 5: 1
+        lines += "\r\n";                                         // line 6: empty
+        lines += std::string(5000, 'n') + "\t" + zeros + "\r\n"; // line 7: cut at 4096
+        m_table = m_dir.file("LvlTypes.txt");
+        TempDir::write(m_table, lines);
+    }
+
+    TempDir m_dir;
+    std::string m_table;
+};
+
+TEST_F(MaskCommandTest, PrintsEveryLineAfterTheTitle) {
+    const Outcome outcome = runMask(m_dir, {m_table});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(outcome.out, "2\tnone\t0\n"
+                           "3\tfirst\t1\n"
+                           "4\tlast\t-2147483648\n"
+                           "5\tGr\xfc\xdf"
+                           "e 0\t1\n"
+                           "6\t\t-1\n"
+                           "7\t\t-1\n");
+}
+
+TEST_F(MaskCommandTest, PrintsTheMaskOfOneLine) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2", "0\n"},    {"4", "-2147483648\n"},
+        {"5", "1\n"},    {"1", "-1\n"},
+        {"8", "-1\n"},   {"007", "-1\n"},
+        {"0003", "1\n"}, {"99999999999999999999999999", "-1\n"}, // past any file's end
+    };
+    for (const auto& [line, mask] : cases) {
+        const Outcome outcome = runMask(m_dir, {m_table, line});
+        EXPECT_EQ(outcome.status, 0) << line;
+        EXPECT_EQ(outcome.out, mask) << line;
+    }
+}
+
+TEST_F(MaskCommandTest, ATitleOnlyOrEmptyFilePrintsNothing) {
+    for (const char* content : {"", "Name\tDesc\r\n"}) {
+        TempDir::write(m_dir.file("small.txt"), content);
+        const Outcome outcome = runMask(m_dir, {m_dir.file("small.txt")});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.out, "");
+    }
+}
+
+TEST_F(MaskCommandTest, MoreLinesThanTheGridHoldsAreAllPrinted) {
+    std::string lines = "Name\r\n";
+    for (int line = 2; line <= 100; ++line) {
+        lines += record("r" + std::to_string(line), std::string(32, '0')) + "\r\n";
+    }
+    TempDir::write(m_table, lines);
+    const Outcome outcome = runMask(m_dir, {m_table});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_NE(outcome.out.find("\n40\tr40\t0\n"), std::string::npos);
+    EXPECT_TRUE(outcome.out.ends_with("\n100\tr100\t0\n"));
+}
+
+TEST_F(MaskCommandTest, AnErrorIsToldAsTheWindowWouldAndExitsWithOne) {
+    const std::string missing = m_dir.file("missing.txt");
+    const std::vector<std::vector<std::string>> calls = {
+        {missing}, {missing, "2"}, {m_dir.path()}, {"/dev/zero"}};
+    for (const std::vector<std::string>& call : calls) {
+        const Outcome outcome = runMask(m_dir, call);
+        EXPECT_EQ(outcome.status, 1) << call[0];
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "quorvel-mask: Cannot open file " + call[0] + ".\n");
+    }
+}
+
+TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
+    const Outcome outcome = runMask(m_dir, {m_table}, "/dev/full");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("quorvel-mask: ")) << outcome.err;
+}
+
+TEST_F(MaskCommandTest, AWrongCallPrintsTheUsageAndExitsWithTwo) {
+    const std::vector<std::vector<std::string>> calls = {
+        {},
+        {m_table, "0"},
+        {m_table, "-1"},
+        {m_table, "+2"},
+        {m_table, "2x"},
+        {m_table, ""},
+        {m_table, "2", "3"},
+        {"-x", m_table},
+        {"--verbose"},
+    };
+    for (const std::vector<std::string>& call : calls) {
+        const Outcome outcome = runMask(m_dir, call);
+        EXPECT_EQ(outcome.status, 2) << testing::PrintToString(call);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_TRUE(outcome.err.starts_with("Usage: quorvel-mask FILE [LINE]\n")) << outcome.err;
+    }
+}
+
+TEST_F(MaskCommandTest, HelpAndVersion) {
+    const Outcome help = runMask(m_dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with("Usage: quorvel-mask FILE [LINE]\n"));
+    const Outcome version = runMask(m_dir, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quorvel-mask 2.0Alpha\n");
+}
+
+TEST_F(MaskCommandTest, DoubleDashEndsTheOptions) {
+    // After "--" even "--help" names a file, here one that does not exist.
+    const Outcome outcome = runMask(m_dir, {"--", "--help"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "quorvel-mask: Cannot open file --help.\n");
+}
+
+} // namespace
+} // namespace quorvel
