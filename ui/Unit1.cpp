@@ -73,7 +73,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls outlive the members (the base class deletes them): the grid must not
+    // reach the document's cells once they are gone.
+    MyGrid->setCellStore(nullptr);
+}
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);
