@@ -27,7 +27,7 @@ else()
     # window also needs a Qt platform plugin, which no library pulls in.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme")
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "hicolor-icon-theme, fonts-comic-neue")
 endif()
 
 include(CPack)
