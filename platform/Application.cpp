@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 
+#include <QFont>
 #include <exception>
 
 namespace quorvel::platform {
@@ -13,7 +14,16 @@ constexpr std::string_view unknownErrorText = "An unknown error ended the comman
 
 } // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The windows name the fonts of the Windows desktop. Where they are missing, the
+    // font system's own guess can be far off (a calligraphic script for Comic Sans MS),
+    // so the closest free designs come first.
+    QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
+                               {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans")});
+}
 
 void Application::setTitle(const QString& title) {
     m_title = title;

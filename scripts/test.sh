@@ -8,3 +8,6 @@ echo "== normal build =="
 cmake --preset default
 cmake --build --preset default
 ctest --preset default
+
+echo "== Windows build of the core, tests under Wine =="
+scripts/test-windows.sh

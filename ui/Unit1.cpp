@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "platform/FilePath.h"
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
@@ -9,7 +10,6 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -41,14 +41,6 @@ constexpr int panelHeight = 29;
 constexpr int labelCentreNum = 51;
 constexpr int labelCentreDen = 587;
 
-std::string pathBytes(const QString& path) {
-    return QFile::encodeName(path).toStdString();
-}
-
-QString pathText(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
@@ -73,7 +65,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The controls outlive the members (the base class deletes them): the grid must not
+    // reach the document's cells once they are gone.
+    MyGrid->setCellStore(nullptr);
+}
 
 void TForm1::createControls() {
     auto* client = new QWidget(this);
@@ -195,11 +191,12 @@ void TForm1::FormCreate() {
 void TForm1::OpenO1Click() {
     setWindowTitle(QStringLiteral("Calc Quorvel"));
     if (Open1.execute(this)) {
-        std::string path = pathBytes(Open1.fileName());
+        std::string path = platform::toFilePath(Open1.fileName());
         m_document.Load(path);
         m_document.setOpenedFileName(std::move(path));
     }
-    setWindowTitle(windowTitle() + QStringLiteral("  ") + pathText(m_document.OpenedFileName()));
+    setWindowTitle(windowTitle() + QStringLiteral("  ") +
+                   platform::fromFilePath(m_document.OpenedFileName()));
     m_document.FillGridFromText();
     MyGrid->invalidateCells();
 }
@@ -212,7 +209,7 @@ void TForm1::SaveS1Click() {
 
 void TForm1::SaveAs1Click() {
     if (Save1.execute(this)) {
-        m_document.Save(pathBytes(Save1.fileName()));
+        m_document.Save(platform::toFilePath(Save1.fileName()));
     }
 }
 

@@ -53,6 +53,19 @@ expect_clipboard() {
     fail "clipboard holds '$got', expected '$wanted'"
 }
 
+# Waits for a window whose caption matches the pattern and prints its id. xdotool's own
+# --sync gives up with BadWindow when another window vanishes during its search (Qt makes
+# and drops helper windows at start-up), so the search is simply asked again.
+find_window() {
+    local found=""
+    for _ in $(seq 200); do
+        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # A table whose second data line has bits 0, 3 and 31 set.
 table="$work/LvlTypes.txt"
 {
@@ -68,7 +81,7 @@ expected=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
 
 "$quorvel" >"$work/quorvel.log" 2>&1 &
 app_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Quorvel Calc$' | head -n1) ||
+window=$(find_window '^Quorvel Calc$') ||
     fail "no window captioned 'Quorvel Calc'"
 xdotool windowfocus --sync "$window"
 
@@ -78,12 +91,12 @@ xdotool key --clearmodifiers ctrl+alt+d
 expect_clipboard "-1"
 
 xdotool key --clearmodifiers ctrl+o
-dialog=$(timeout 20 xdotool search --sync --name '^Open$' | head -n1) || fail "no Open dialog"
+dialog=$(find_window '^Open$') || fail "no Open dialog"
 xdotool windowfocus --sync "$dialog"
 xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 5 "$table"
 xdotool key --clearmodifiers Return
-timeout 20 xdotool search --sync --name "^Calc Quorvel  $table\$" >/dev/null ||
+find_window "^Calc Quorvel  $table\$" >/dev/null ||
     fail "caption did not become 'Calc Quorvel  $table'"
 xdotool windowfocus --sync "$window"
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <string>
+
+namespace quorvel::platform {
+
+// The table core takes paths as bytes: UTF-8 on Windows (it widens them itself), the
+// file system's own encoding elsewhere. These are the only conversions to and from it.
+inline std::string toFilePath(const QString& path) {
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+inline QString fromFilePath(const std::string& path) {
+#ifdef _WIN32
+    return QString::fromStdString(path);
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path));
+#endif
+}
+
+} // namespace quorvel::platform
