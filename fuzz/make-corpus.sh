@@ -57,6 +57,11 @@ printf '\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t
 # Pictures: baseline colour and grey, progressive, odd sizes with subsampling.
 convert -size 8x8 gradient:red-blue -quality 90 fuzz_jpeg/baseline.jpg
 convert -size 16x8 gradient:white-black -colorspace Gray -quality 75 fuzz_jpeg/grey.jpg
-convert -size 17x9 plasma:fractal -sampling-factor 2x2 -quality 50 fuzz_jpeg/subsampled.jpg
+convert -size 17x9 gradient:yellow-purple -swirl 120 -sampling-factor 2x2 -quality 50 fuzz_jpeg/subsampled.jpg
 convert -size 12x12 gradient:green-yellow -interlace JPEG fuzz_jpeg/progressive.jpg
 head -c 200 fuzz_jpeg/subsampled.jpg >fuzz_jpeg/truncated.jpg
+# A progressive picture whose header claims 16000 x 16000 pixels: the decoder must give
+# up on the missing data without first taking memory for all of them.
+cp fuzz_jpeg/progressive.jpg fuzz_jpeg/huge-progressive.jpg
+sof=$(LC_ALL=C grep -obUaP '\xff\xc2' fuzz_jpeg/huge-progressive.jpg | head -n 1 | cut -d: -f1)
+printf '\076\200\076\200' | dd of=fuzz_jpeg/huge-progressive.jpg bs=1 seek=$((sof + 5)) conv=notrunc status=none
