@@ -21,7 +21,12 @@ void MessageBox::show(const MessageBoxRequest& request) {
     const QMessageBox::Icon icon = request.icon == MessageBoxRequest::Icon::Error
                                        ? QMessageBox::Critical
                                        : QMessageBox::NoIcon;
-    QMessageBox box(icon, request.caption, request.text, QMessageBox::Ok, request.owner.data());
+    QMessageBox box(icon, request.caption, request.text, QMessageBox::NoButton,
+                    request.owner.data());
+    // A system message box shows a plain OK; some styles would decorate it with an icon.
+    box.setStyleSheet(
+        QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"));
+    box.setStandardButtons(QMessageBox::Ok);
     // The program's other windows take no input while a box is up, whoever owns it.
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
