@@ -9,5 +9,7 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default
 
+scripts/test-sanitizers.sh
+
 echo "== Windows build of the core, tests under Wine =="
 scripts/test-windows.sh
