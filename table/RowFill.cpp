@@ -2,34 +2,33 @@
 
 #include <bit>
 #include <charconv>
-#include <cstdint>
-#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
 namespace {
 
 // The batch command cuts millions of lines of short fields, where a library call per
-// field costs more than the cutting itself; so each line is scanned once, eight bytes at
-// a time, and calls back with the offset of every TAB until the callback says stop.
+// field costs more than the cutting itself; so each line is scanned once, sixteen bytes
+// at a time where the processor allows, and calls back with the offset of every TAB
+// until the callback says stop.
 template <class OnTab> void forEachTab(std::string_view text, OnTab onTab) {
     std::size_t at = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t lows = 0x7f7f7f7f7f7f7f7fu;
-        constexpr std::uint64_t tabs = 0x0909090909090909u;
-        for (; text.size() - at >= 8; at += 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, text.data() + at, 8);
-            const std::uint64_t x = word ^ tabs; // a zero byte where a TAB is
-            // The high bit of each zero byte, exactly: no carry crosses bytes.
-            std::uint64_t marks = ~(((x & lows) + lows) | x | lows);
-            for (; marks != 0; marks &= marks - 1) {
-                if (!onTab(at + static_cast<std::size_t>(std::countr_zero(marks)) / 8)) {
-                    return;
-                }
+#ifdef __SSE2__
+    const __m128i tabs = _mm_set1_epi8('\t');
+    for (; text.size() - at >= 16; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        auto marks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, tabs)));
+        for (; marks != 0; marks &= marks - 1) {
+            if (!onTab(at + static_cast<std::size_t>(std::countr_zero(marks)))) {
+                return;
             }
         }
     }
+#endif
     for (; at < text.size(); ++at) {
         if (text[at] == '\t' && !onTab(at)) {
             return;
