@@ -19,8 +19,10 @@ template <class CellAt> std::int32_t maskOf(CellAt cellAt) {
     std::uint32_t bits = 0;
     for (int col = FirstMaskCol; col < LastMaskCol; ++col) {
         const std::string_view cell = cellAt(col);
-        // Without a branch: the cells of a table are "0" or not at random.
-        const bool zero = cell.size() == 1 && cell.front() == '0';
+        // Without a branch: the cells of a table are "0" or not at random, and a wrong
+        // guess costs more than the test. An empty cell reads a stand-in byte instead.
+        const char* first = cell.empty() ? "" : cell.data();
+        const bool zero = (cell.size() == 1) & (*first == '0');
         bits |= static_cast<std::uint32_t>(!zero) << (col - FirstMaskCol);
     }
     return static_cast<std::int32_t>(bits);
