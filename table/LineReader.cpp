@@ -54,7 +54,9 @@ bool LineReader::next(LineBlock& block) {
             const std::size_t got = m_file.read(text.data() + used, m_blockSize);
             const std::string_view pending(text.data() + restBegin, used + got - restBegin);
             if (got == 0) {
-                m_splitter.finish(pending, keep);
+                // The head read to tell RTF apart may not have been cut yet.
+                const std::size_t rest = m_splitter.cut(pending, keep);
+                m_splitter.finish(pending.substr(pending.size() - rest), keep);
                 m_ended = true;
                 m_rest.clear();
                 break;
