@@ -3,13 +3,16 @@
 #include "TempDir.h"
 #include "table/TableError.h"
 
-#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -26,6 +29,9 @@ std::string errorOf(const std::function<void()>& action) {
     return "";
 }
 
+// The tests of FIFOs, devices, permission bits, symbolic links and a file size limit are
+// for POSIX systems; tests/windows has what stands for them on Windows.
+#ifndef _WIN32
 // Runs action in a child process (for limits that must not reach the test runner) and
 // gives its exit status, or -1 when it did not exit normally.
 int inChild(const std::function<int()>& action) {
@@ -46,6 +52,8 @@ mode_t modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
+#endif
+
 TEST(ReadRegularFile, ReadsTheWholeContentBytesUnchanged) {
     TempDir dir;
     std::string content(200000, '\0');
@@ -58,6 +66,7 @@ TEST(ReadRegularFile, ReadsTheWholeContentBytesUnchanged) {
     EXPECT_EQ(readRegularFile(dir.file("empty.txt")), "");
 }
 
+#ifndef _WIN32
 TEST(ReadRegularFile, RefusesWhatIsNotARegularFileAtOnce) {
     TempDir dir;
     const std::string fifo = dir.file("fifo");
@@ -113,17 +122,20 @@ TEST(ReplaceFileWith, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {
     EXPECT_EQ(dir.listing(), "chained\ndangling\ndata\nrelative\n");
 }
 
+#endif
+
 TEST(ReplaceFileWith, SaysCannotCreateWhenThereIsNoPlaceForTheFile) {
     TempDir dir;
     const std::string inMissingFolder = dir.file("missing/table.txt");
     EXPECT_EQ(errorOf([&] { replaceFileWith(inMissingFolder, "x"); }),
               "Cannot create file " + inMissingFolder);
-    ASSERT_EQ(mkdir(dir.file("folder").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("folder")));
     EXPECT_EQ(errorOf([&] { replaceFileWith(dir.file("folder"), "x"); }),
               "Cannot create file " + dir.file("folder"));
     EXPECT_EQ(dir.listing(), "folder\n");
 }
 
+#ifndef _WIN32
 TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     TempDir dir;
     const std::string path = dir.file("LvlTypes.txt");
@@ -146,6 +158,7 @@ TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     EXPECT_EQ(TempDir::read(path), original);
     EXPECT_EQ(dir.listing(), "LvlTypes.txt\n");
 }
+#endif
 
 } // namespace
 } // namespace quorvel

@@ -1,13 +1,23 @@
 #include "TempDir.h"
 
-#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 extern char** environ;
+#endif
 
 namespace quorvel {
 namespace {
@@ -20,6 +30,76 @@ struct Outcome {
     std::string err;
 };
 
+#ifdef _WIN32
+std::wstring wide(const std::string& text) {
+    const int size = static_cast<int>(text.size());
+    std::wstring result(
+        static_cast<std::size_t>(::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0)),
+        L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(),
+                          static_cast<int>(result.size()));
+    return result;
+}
+
+// One argument quoted the way the C runtime splits a command line again.
+std::wstring quoted(const std::wstring& arg) {
+    std::wstring text = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        text.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        text += c;
+    }
+    text.append(2 * backslashes, L'\\');
+    return text + L"\"";
+}
+
+// A file handle the child inherits as its standard output or error.
+HANDLE inheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
+                const std::string& outPath = "") {
+    const std::string out = outPath.empty() ? dir.file("stdout") : outPath;
+    const std::string err = dir.file("stderr");
+    std::wstring commandLine = quoted(wide(QUORVEL_MASK_PROGRAM));
+    for (const std::string& arg : args) {
+        commandLine += L" " + quoted(wide(arg));
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = INVALID_HANDLE_VALUE;
+    startup.hStdOutput = inheritableFile(out);
+    startup.hStdError = inheritableFile(err);
+    PROCESS_INFORMATION process{};
+    Outcome outcome;
+    if (::CreateProcessW(wide(QUORVEL_MASK_PROGRAM).c_str(), commandLine.data(), nullptr, nullptr,
+                         TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        DWORD status = 0;
+        if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
+            ::GetExitCodeProcess(process.hProcess, &status)) {
+            outcome.status = static_cast<int>(status);
+        }
+        ::CloseHandle(process.hThread);
+        ::CloseHandle(process.hProcess);
+    }
+    ::CloseHandle(startup.hStdOutput);
+    ::CloseHandle(startup.hStdError);
+    if (outPath.empty()) {
+        outcome.out = TempDir::read(out);
+    }
+    outcome.err = TempDir::read(err);
+    return outcome;
+}
+#else
 // Runs the built quorvel-mask with args, its output caught in files of dir.
 Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
                 const std::string& outPath = "") {
@@ -53,6 +133,7 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     outcome.err = TempDir::read(err);
     return outcome;
 }
+#endif
 
 // A record: name, a second field, the 32 mask fields, two more.
 std::string record(const std::string& name, const std::string& maskFields) {
@@ -133,10 +214,25 @@ TEST_F(MaskCommandTest, MoreLinesThanTheGridHoldsAreAllPrinted) {
     EXPECT_TRUE(outcome.out.ends_with("\n100\tr100\t0\n"));
 }
 
+TEST_F(MaskCommandTest, ATableOfAnyNameOpens) {
+    // Cyrillic and a character outside the Basic Multilingual Plane, in UTF-8.
+    const std::u8string name = u8"\u0422\u0430\u0431\u043b\u0438\u0446\u0430 \U0001F3B2.txt";
+    std::filesystem::rename(m_table, std::filesystem::path(m_dir.path()) / name);
+    const Outcome outcome =
+        runMask(m_dir, {m_dir.file(std::string(name.begin(), name.end())), "4"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "-2147483648\n");
+}
+
 TEST_F(MaskCommandTest, AnErrorIsToldAsTheWindowWouldAndExitsWithOne) {
     const std::string missing = m_dir.file("missing.txt");
+#ifdef _WIN32
+    const std::string device = "NUL";
+#else
+    const std::string device = "/dev/zero";
+#endif
     const std::vector<std::vector<std::string>> calls = {
-        {missing}, {missing, "2"}, {m_dir.path()}, {"/dev/zero"}};
+        {missing}, {missing, "2"}, {m_dir.path()}, {device}};
     for (const std::vector<std::string>& call : calls) {
         const Outcome outcome = runMask(m_dir, call);
         EXPECT_EQ(outcome.status, 1) << call[0];
@@ -145,11 +241,14 @@ TEST_F(MaskCommandTest, AnErrorIsToldAsTheWindowWouldAndExitsWithOne) {
     }
 }
 
+// Windows has no device that fails every write, as /dev/full does.
+#ifndef _WIN32
 TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
     const Outcome outcome = runMask(m_dir, {m_table}, "/dev/full");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.starts_with("quorvel-mask: ")) << outcome.err;
 }
+#endif
 
 TEST_F(MaskCommandTest, AWrongCallPrintsTheUsageAndExitsWithTwo) {
     const std::vector<std::vector<std::string>> calls = {

@@ -7,11 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace quorvel {
 namespace {
@@ -86,14 +88,22 @@ TEST_F(TableDocumentTest, LoadReadsTheTextOfAnRtfDocument) {
 
 TEST_F(TableDocumentTest, AFailedLoadLeavesEverythingAsItWas) {
     loadSample();
+    std::vector<std::string> notTables{m_dir.file("missing.txt"), m_dir.path()};
+#ifdef _WIN32
+    notTables.emplace_back("NUL");
+#else
     ASSERT_EQ(mkfifo(m_dir.file("fifo").c_str(), 0600), 0);
-    for (const std::string& path :
-         {m_dir.file("missing.txt"), m_dir.path(), m_dir.file("fifo"), std::string("/dev/zero")}) {
+    notTables.push_back(m_dir.file("fifo"));
+    notTables.emplace_back("/dev/zero");
+#endif
+    for (const std::string& path : notTables) {
         EXPECT_EQ(errorOf([&] { m_document.Load(path); }), "Cannot open file " + path);
         expectSampleKept();
     }
 }
 
+// Windows has no address-space limit for a child to run under.
+#ifndef _WIN32
 TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
     loadSample();
     const std::string big = m_dir.file("big.txt");
@@ -116,6 +126,7 @@ TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
+#endif
 
 TEST_F(TableDocumentTest, SaveWritesCrLfLinesThatLoadGivesBack) {
     const std::string longLine = std::string(5000, 'l') + "\tend";

@@ -7,15 +7,32 @@
 #include <stdexcept>
 #include <stdlib.h>
 #include <vector>
+#ifdef _WIN32
+#include <process.h>
+#endif
 
 namespace quorvel::test {
 
 TempDir::TempDir() {
+#ifdef _WIN32
+    // No mkdtemp: a name made of the process and a counter, taken if nobody has it.
+    static int counter = 0;
+    for (;;) {
+        const std::filesystem::path candidate =
+            std::filesystem::temp_directory_path() /
+            ("quorvel-test." + std::to_string(_getpid()) + "." + std::to_string(++counter));
+        if (std::filesystem::create_directory(candidate)) {
+            m_path = candidate.string();
+            return;
+        }
+    }
+#else
     std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-test.XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot make a temporary folder");
     }
     m_path = pattern;
+#endif
 }
 
 TempDir::~TempDir() {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quorvel::platform {
+
+// The application object. Its title names the program and captions the error box.
+// An exception that escapes an event handler ends that command there and is shown in
+// the standard error box; the program then goes on. This is the one place that
+// catches.
+class Application : public QApplication {
+    Q_OBJECT
+
+public:
+    // How an exception's message becomes the text of the error box.
+    using ErrorTextRule = std::function<std::string(std::string_view)>;
+
+    Application(int& argc, char** argv);
+
+    // Names the program for the desktop without touching window captions (a display
+    // name would make the toolkit append it to every caption).
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+
+    void setErrorTextRule(ErrorTextRule rule);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void showError(std::string_view message);
+
+    QString m_title;
+    ErrorTextRule m_errorTextRule;
+};
+
+} // namespace quorvel::platform

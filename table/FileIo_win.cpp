@@ -1,0 +1,255 @@
+#include "FileIo.h"
+#include "TableError.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <new>
+#include <vector>
+#include <windows.h>
+
+namespace quorvel {
+
+namespace {
+
+// ReadFile and WriteFile take a DWORD count; larger contents go in pieces of this size.
+constexpr std::size_t ChunkSize = std::size_t{1} << 30;
+
+// Closes the handle it owns; release() hands it over for a checked close.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : m_handle(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() {
+        if (valid()) {
+            ::CloseHandle(m_handle);
+        }
+    }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
+    HANDLE get() const { return m_handle; }
+    HANDLE release() {
+        const HANDLE handle = m_handle;
+        m_handle = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    void reset(HANDLE handle) {
+        if (valid()) {
+            ::CloseHandle(m_handle);
+        }
+        m_handle = handle;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// Deletes the temporary file unless the save went through.
+class TempFileGuard {
+public:
+    explicit TempFileGuard(std::wstring path) : m_path(std::move(path)) {}
+    TempFileGuard(const TempFileGuard&) = delete;
+    TempFileGuard& operator=(const TempFileGuard&) = delete;
+    ~TempFileGuard() {
+        if (!m_path.empty()) {
+            ::DeleteFileW(m_path.c_str());
+        }
+    }
+    void keep() { m_path.clear(); }
+
+private:
+    std::wstring m_path;
+};
+
+[[noreturn]] void fail(const char* message) {
+    throw TableError(message);
+}
+
+[[noreturn]] void failWithPath(const char* message, const std::string& path) {
+    std::string text(message);
+    text.replace(text.find("%s"), 2, path);
+    throw TableError(text);
+}
+
+// The path as Windows spells it, so that names outside the ANSI code page open too.
+// Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
+bool toWide(const std::string& path, std::wstring& wide) {
+    wide.clear();
+    if (path.empty()) {
+        return false;
+    }
+    if (path.size() > static_cast<std::size_t>(INT_MAX)) {
+        return false;
+    }
+    const int size = static_cast<int>(path.size());
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
+    if (length <= 0) {
+        return false;
+    }
+    wide.resize(static_cast<std::size_t>(length));
+    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(),
+                                 length) == length &&
+           wide.find(L'\0') == std::wstring::npos;
+}
+
+// Links and junctions are followed to the file they end at, so that saving through
+// one replaces its target and leaves the link itself alone. A path that names nothing
+// yet is used as it is.
+std::wstring finalTarget(const std::wstring& path) {
+    Handle file(::CreateFileW(path.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file.valid()) {
+        return path;
+    }
+    std::vector<wchar_t> name(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file.get(), name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) {
+            return path;
+        }
+        if (length < name.size()) {
+            return std::wstring(name.data(), length);
+        }
+        name.resize(static_cast<std::size_t>(length) + 1);
+    }
+}
+
+// A name beside the target that no other save picks at the same moment.
+std::wstring temporaryName(const std::wstring& target, unsigned attempt) {
+    static std::atomic<unsigned> counter{0};
+    const unsigned long long stamp = ::GetTickCount64();
+    return target + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-' +
+           std::to_wstring(stamp) + L'-' + std::to_wstring(counter++) + L'-' +
+           std::to_wstring(attempt) + L".tmp";
+}
+
+bool writeAll(HANDLE file, std::string_view content) {
+    while (!content.empty()) {
+        const DWORD piece = static_cast<DWORD>(std::min(content.size(), ChunkSize));
+        DWORD written = 0;
+        if (!::WriteFile(file, content.data(), piece, &written, nullptr) || written == 0) {
+            return false;
+        }
+        content.remove_prefix(written);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string readRegularFile(const std::string& path) {
+    std::wstring wide;
+    if (!toWide(path, wide)) {
+        failWithPath("Cannot open file %s", path);
+    }
+    // FILE_SHARE_READ alone: other readers may share the file, no writer while it is read.
+    Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    // Consoles, pipes and devices such as NUL are not tables; reading one could wait forever.
+    if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        failWithPath("Cannot open file %s", path);
+    }
+    try {
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
+            fail("Failed to Load Stream");
+        }
+        // Sized once; a file that grows meanwhile is read to its end through a small
+        // buffer, so that the usual case never copies the content.
+        std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+        std::size_t used = 0;
+        std::vector<char> more(65536);
+        for (;;) {
+            const bool full = used == content.size();
+            char* into = full ? more.data() : content.data() + used;
+            const std::size_t room = full ? more.size() : content.size() - used;
+            DWORD got = 0;
+            if (!::ReadFile(file.get(), into, static_cast<DWORD>(std::min(room, ChunkSize)), &got,
+                            nullptr)) {
+                fail("Failed to Load Stream");
+            }
+            if (got == 0) {
+                break;
+            }
+            if (full) {
+                content.append(more.data(), got);
+            }
+            used += got;
+        }
+        content.resize(used);
+        return content;
+    } catch (const std::bad_alloc&) {
+        fail("Failed to Load Stream");
+    }
+}
+
+void replaceFileWith(const std::string& path, std::string_view content) {
+    std::wstring wide;
+    if (!toWide(path, wide)) {
+        failWithPath("Cannot create file %s", path);
+    }
+    const std::wstring target = finalTarget(wide);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        failWithPath("Cannot create file %s", path);
+    }
+
+    // Share mode 0: no other program opens the new file while it is written.
+    std::wstring tempPath;
+    Handle file(INVALID_HANDLE_VALUE);
+    for (unsigned attempt = 0; attempt < 16 && !file.valid(); ++attempt) {
+        tempPath = temporaryName(target, attempt);
+        file.reset(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid() && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    if (!file.valid()) {
+        failWithPath("Cannot create file %s", path);
+    }
+    TempFileGuard guard(tempPath);
+
+    if (!writeAll(file.get(), content) || !::FlushFileBuffers(file.get())) {
+        fail("Failed to Save Stream");
+    }
+    if (!::CloseHandle(file.release())) {
+        fail("Failed to Save Stream");
+    }
+    if (exists) {
+        // ReplaceFileW carries these over on Windows but not under Wine; set them here so
+        // that a hidden table stays hidden either way. Read-only is left out: the guard
+        // could not delete the temporary any more.
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if ((attributes & kept) != 0) {
+            ::SetFileAttributesW(tempPath.c_str(), attributes & kept);
+        }
+    }
+    // ReplaceFileW keeps the old file's attributes, security and creation time; with no
+    // backup name it either puts the new file in place or leaves the old one where it is.
+    const bool replaced =
+        exists ? ::ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
+                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+               : ::MoveFileExW(tempPath.c_str(), target.c_str(),
+                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!replaced) {
+        fail("Failed to Save Stream");
+    }
+    guard.keep();
+}
+
+} // namespace quorvel

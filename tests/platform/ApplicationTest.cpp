@@ -1,0 +1,94 @@
+#include "platform/Application.h"
+
+#include "platform/CodePage.h"
+#include "platform/MessageBoxTestGuard.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace quorvel::platform {
+namespace {
+
+Application& app() {
+    return *static_cast<Application*>(QCoreApplication::instance());
+}
+
+// A window with one button whose handler fails, as a command fails on a bad file.
+class ApplicationTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_button.setParent(&m_window);
+        m_button.resize(80, 26);
+        m_window.resize(200, 100);
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        app().setErrorTextRule([](std::string_view message) { return std::string(message) + "!"; });
+    }
+    void TearDown() override { app().setErrorTextRule({}); }
+
+    QWidget m_window;
+    QPushButton m_button;
+    MessageBoxTestGuard m_boxes;
+};
+
+TEST_F(ApplicationTest, AnEscapingExceptionEndsInTheErrorBoxAndTheProgramGoesOn) {
+    int runs = 0;
+    QObject::connect(&m_button, &QPushButton::clicked, [&runs] {
+        ++runs;
+        throw std::runtime_error("Cannot open file " + std::to_string(runs));
+    });
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    ASSERT_EQ(m_boxes.requests().size(), 2u);
+    const MessageBoxRequest& first = m_boxes.requests()[0];
+    EXPECT_EQ(first.caption, QStringLiteral("Quorvel"));
+    EXPECT_EQ(first.icon, MessageBoxRequest::Icon::Error);
+    EXPECT_EQ(first.text, QStringLiteral("Cannot open file 1!"));
+    EXPECT_EQ(first.owner, &m_window);
+    EXPECT_EQ(m_boxes.requests()[1].text, QStringLiteral("Cannot open file 2!"));
+    EXPECT_FALSE(m_button.isDown());
+}
+
+TEST_F(ApplicationTest, TheBoxTextIsDecodedFromTheCodePage) {
+    QObject::connect(&m_button, &QPushButton::clicked,
+                     [] { throw std::runtime_error("Caf\xc3\xa9"); });
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, fromCodePage("Caf\xc3\xa9!"));
+}
+
+TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
+    QObject::connect(&m_button, &QPushButton::clicked, [] { throw 42; });
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_FALSE(m_boxes.requests()[0].text.isEmpty());
+    EXPECT_EQ(m_boxes.requests()[0].icon, MessageBoxRequest::Icon::Error);
+}
+
+TEST_F(ApplicationTest, AFailingTextRuleStillShowsTheMessage) {
+    app().setErrorTextRule([](std::string_view) -> std::string { throw std::bad_alloc(); });
+    QObject::connect(&m_button, &QPushButton::clicked,
+                     [] { throw std::runtime_error("Disk full"); });
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Disk full"));
+}
+
+TEST(ApplicationTitle, NamesTheProgramButLeavesCaptionsAlone) {
+    EXPECT_EQ(app().title(), QStringLiteral("Quorvel"));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Quorvel"));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Quorvel Calc"));
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    EXPECT_EQ(window.windowHandle()->title(), QStringLiteral("Quorvel Calc"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Quorvel Calc"));
+}
+
+} // namespace
+} // namespace quorvel::platform

@@ -1,0 +1,83 @@
+#include "platform/MessageBox.h"
+
+#include "platform/MessageBoxTestGuard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace quorvel::platform {
+namespace {
+
+const QString meCaption = QStringLiteral(u"Me\uFF1F\uFF1F");
+
+TEST(MessageBoxHook, ReceivesTheRequestInsteadOfABox) {
+    QWidget owner;
+    MessageBoxTestGuard guard;
+    MessageBox::show({&owner, meCaption, QStringLiteral("Note"), MessageBoxRequest::Icon::None});
+    ASSERT_EQ(guard.requests().size(), 1u);
+    const MessageBoxRequest& request = guard.requests().front();
+    EXPECT_EQ(request.owner, &owner);
+    EXPECT_EQ(request.caption, meCaption);
+    EXPECT_EQ(request.text, QStringLiteral("Note"));
+    EXPECT_EQ(request.icon, MessageBoxRequest::Icon::None);
+}
+
+// What the real box looked like while it was up.
+struct BoxSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    int buttons = 0;
+    bool okOnly = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+};
+
+BoxSeen showRealBox(const MessageBoxRequest& request) {
+    BoxSeen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no message box on screen";
+            return;
+        }
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.buttons = static_cast<int>(box->buttons().size());
+        seen.okOnly = box->standardButtons() == QMessageBox::Ok;
+        seen.modality = box->windowModality();
+        seen.parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBox::show(request);
+    return seen;
+}
+
+TEST(MessageBoxReal, IsAnOkBoxModalToTheProgram) {
+    struct Case {
+        MessageBoxRequest::Icon icon;
+        QMessageBox::Icon shownIcon;
+    };
+    for (const Case c : {Case{MessageBoxRequest::Icon::None, QMessageBox::NoIcon},
+                         Case{MessageBoxRequest::Icon::Error, QMessageBox::Critical}}) {
+        QWidget owner;
+        const BoxSeen seen = showRealBox({&owner, meCaption, QStringLiteral("Note"), c.icon});
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, meCaption);
+        EXPECT_EQ(seen.text, QStringLiteral("Note"));
+        EXPECT_EQ(seen.icon, c.shownIcon);
+        EXPECT_EQ(seen.buttons, 1);
+        EXPECT_TRUE(seen.okOnly);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        EXPECT_EQ(seen.parent, &owner);
+    }
+}
+
+} // namespace
+} // namespace quorvel::platform

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Starts the built program on a virtual X display and drives it with real key events:
+# Calc and Copy before any table, then File > Open through the toolkit's file dialog,
+# a row down, Calc and Copy again, the X clipboard read by xclip, and Ctrl+Q.
+# Usage: run-under-xvfb.sh QUORVEL WORKDIR   (exit 77: skipped, no Xvfb)
+set -euo pipefail
+quorvel=$1
+work=$2
+
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed: skipped"
+    exit 77
+fi
+for tool in xdotool xclip import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool" >&2; exit 1; }
+done
+
+rm -rf "$work"
+mkdir -p "$work"
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and tells its number once it accepts clients.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+exec 3<&-
+export DISPLAY=":$display_number"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$work/runtime"
+
+fail() {
+    echo "FAIL: $*" >&2
+    import -window root "$work/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+# Waits until the clipboard holds the wanted text (the copy travels through X events).
+expect_clipboard() {
+    local wanted=$1 got=""
+    for _ in $(seq 100); do
+        got=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$got" = "$wanted" ] && return 0
+        sleep 0.05
+    done
+    fail "clipboard holds '$got', expected '$wanted'"
+}
+
+# A table whose second data line has bits 0, 3 and 31 set.
+table="$work/LvlTypes.txt"
+{
+    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
+    printf 'First\tx'; for b in $(seq 0 31); do printf '\t0'; done; printf '\t1\tend\r\n'
+    printf 'Second\tx'
+    for b in $(seq 0 31); do
+        case $b in 0 | 3 | 31) printf '\t1' ;; *) printf '\t0' ;; esac
+    done
+    printf '\t1\tend\r\n'
+} >"$table"
+expected=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
+
+"$quorvel" >"$work/quorvel.log" 2>&1 &
+app_pid=$!
+window=$(timeout 20 xdotool search --sync --name '^Quorvel Calc$' | head -n1) ||
+    fail "no window captioned 'Quorvel Calc'"
+xdotool windowfocus --sync "$window"
+
+# Before any table every cell is empty, so every bit is set.
+xdotool key --window "$window" --clearmodifiers ctrl+alt+c
+xdotool key --clearmodifiers ctrl+alt+d
+expect_clipboard "-1"
+
+xdotool key --clearmodifiers ctrl+o
+dialog=$(timeout 20 xdotool search --sync --name '^Open$' | head -n1) || fail "no Open dialog"
+xdotool windowfocus --sync "$dialog"
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 5 "$table"
+xdotool key --clearmodifiers Return
+timeout 20 xdotool search --sync --name "^Calc Quorvel  $table\$" >/dev/null ||
+    fail "caption did not become 'Calc Quorvel  $table'"
+xdotool windowfocus --sync "$window"
+
+xdotool key --clearmodifiers Down
+xdotool key --clearmodifiers ctrl+alt+c
+xdotool key --clearmodifiers ctrl+alt+d
+expect_clipboard "$expected"
+import -window root "$work/quorvel-window.png"
+
+xdotool key --clearmodifiers ctrl+q
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$app_pid" 2>/dev/null; then
+    fail "the program did not end on Ctrl+Q"
+fi
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
+echo "PASS (screenshot: $work/quorvel-window.png)"

@@ -1,0 +1,202 @@
+#include "table/FileIo.h"
+#include "table/TableError.h"
+
+#include <gtest/gtest.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace quorvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::wstring wide(const std::string& utf8) {
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), result.data(),
+                          length);
+    return result;
+}
+
+std::string utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// The message a failing call throws, or "" when it did not fail.
+template <typename Call> std::string messageOf(Call call) {
+    try {
+        call();
+    } catch (const TableError& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// A fresh folder per test, removed with everything in it.
+class WinFileIoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() / (std::string("quorvel-") + info->name());
+        m_dir.replace_filename(m_dir.filename().string() + "-" +
+                               std::to_string(::GetCurrentProcessId()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(m_dir, ignored);
+    }
+
+    // A UTF-8 path in the test's folder.
+    std::string path(const std::string& nameUtf8) const { return utf8(m_dir) + "\\" + nameUtf8; }
+
+    void write(const std::string& pathUtf8, const std::string& content) const {
+        replaceFileWith(pathUtf8, content);
+    }
+
+    // Wine's ReplaceFileW keeps its own backup, "rf*.tmp", beside the file and leaves it
+    // there when the replace fails; Windows makes none. Only that one is overlooked.
+    std::vector<std::wstring> folderNames() const {
+        std::vector<std::wstring> names;
+        for (const auto& entry : fs::directory_iterator(m_dir)) {
+            const std::wstring name = entry.path().filename().wstring();
+            if (!(underWine() && name.starts_with(L"rf") && name.ends_with(L".tmp"))) {
+                names.push_back(name);
+            }
+        }
+        return names;
+    }
+
+    static bool underWine() {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    }
+
+    fs::path m_dir;
+};
+
+// A handle held open the way another program would hold the file.
+class OtherProgramHandle {
+public:
+    OtherProgramHandle(const std::string& pathUtf8, DWORD access, DWORD share)
+        : m_handle(::CreateFileW(wide(pathUtf8).c_str(), access, share, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    OtherProgramHandle(const OtherProgramHandle&) = delete;
+    OtherProgramHandle& operator=(const OtherProgramHandle&) = delete;
+    ~OtherProgramHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(m_handle);
+        }
+    }
+    bool open() const { return m_handle != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_handle;
+};
+
+TEST_F(WinFileIoTest, NamesOutsideTheAnsiCodePageOpen) {
+    const std::string names[] = {
+        "LvlTypes.txt",
+        "\xD0\xA2\xD0\xB0\xD0\xB1\xD0\xBB\xD0\xB8\xD1\x86\xD0\xB0.txt",      // Cyrillic
+        "\xE8\xA1\xA8 \xE3\x83\x86\xE3\x83\xBC\xE3\x83\x96\xE3\x83\xAB.txt", // CJK, a space
+        "\xF0\x9F\x8E\xB2 dice.txt", // outside the BMP: a surrogate pair
+    };
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        const std::string content = "Name\tA\r\nRow\t\xE9\x01\xFF\r\n";
+        write(file, content);
+        // The file really carries the name, not a code-page guess at it.
+        EXPECT_NE(::GetFileAttributesW(wide(file).c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(readRegularFile(file), content);
+    }
+}
+
+TEST_F(WinFileIoTest, PathsThatAreNotUtf8AreRefused) {
+    const std::string file = path("bad\xC3(name.txt");
+    EXPECT_EQ(messageOf([&] { readRegularFile(file); }), "Cannot open file " + file);
+    EXPECT_EQ(messageOf([&] { replaceFileWith(file, "x"); }), "Cannot create file " + file);
+    EXPECT_TRUE(folderNames().empty());
+}
+
+TEST_F(WinFileIoTest, LoadSharesWithReadersButNotWriters) {
+    const std::string file = path("LvlTypes.txt");
+    write(file, "a\tb\r\n");
+    {
+        const OtherProgramHandle reader(file, GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_TRUE(reader.open());
+        EXPECT_EQ(readRegularFile(file), "a\tb\r\n");
+    }
+    {
+        const OtherProgramHandle writer(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(writer.open());
+        EXPECT_EQ(messageOf([&] { readRegularFile(file); }), "Cannot open file " + file);
+    }
+}
+
+TEST_F(WinFileIoTest, LoadRefusesWhatIsNotADiskFile) {
+    const std::string folder = utf8(m_dir);
+    const std::string notFiles[] = {folder, "NUL", "\\\\.\\NUL", "CONIN$", path("missing.txt"), ""};
+    for (const std::string& notFile : notFiles) {
+        SCOPED_TRACE(notFile);
+        EXPECT_EQ(messageOf([&] { readRegularFile(notFile); }), "Cannot open file " + notFile);
+    }
+}
+
+TEST_F(WinFileIoTest, SaveRefusesFoldersAndMissingFolders) {
+    const std::string targets[] = {utf8(m_dir), path("no such folder\\LvlTypes.txt")};
+    for (const std::string& target : targets) {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(messageOf([&] { replaceFileWith(target, "x"); }), "Cannot create file " + target);
+    }
+    EXPECT_TRUE(folderNames().empty());
+}
+
+TEST_F(WinFileIoTest, SaveKeepsTheAttributesOfTheFileItReplaces) {
+    const std::string file = path("LvlTypes.txt");
+    write(file, "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    replaceFileWith(file, "new\r\n");
+    EXPECT_EQ(readRegularFile(file), "new\r\n");
+    const DWORD attributes = ::GetFileAttributesW(wide(file).c_str());
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
+}
+
+TEST_F(WinFileIoTest, FailedReplaceLeavesTheOriginalAndNoTemporary) {
+    const std::string file = path("LvlTypes.txt");
+    const std::string original = "title\r\nrow\t1\r\n";
+    write(file, original);
+    {
+        // Another program has it open and does not let it be deleted or renamed.
+        const OtherProgramHandle holder(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(holder.open());
+        EXPECT_EQ(messageOf([&] { replaceFileWith(file, "replacement\r\n"); }),
+                  "Failed to Save Stream");
+    }
+    EXPECT_EQ(readRegularFile(file), original);
+    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
+}
+
+TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
+    const std::string file = path("new.txt");
+    replaceFileWith(file, std::string(3 * 65536 + 7, '\t'));
+    EXPECT_EQ(readRegularFile(file), std::string(3 * 65536 + 7, '\t'));
+    replaceFileWith(file, "");
+    EXPECT_EQ(readRegularFile(file), "");
+    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
+}
+
+} // namespace
+} // namespace quorvel

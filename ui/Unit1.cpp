@@ -1,0 +1,281 @@
+#include "ui/Unit1.h"
+
+#include "platform/MenuBuilder.h"
+#include "platform/MessageBox.h"
+#include "platform/Panel.h"
+#include "platform/StringGrid.h"
+#include "table/RowMask.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// The form's font; where the system has no "MS Sans Serif" it substitutes a close one.
+QFont formFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    return font;
+}
+
+const QString tableFilter = QStringLiteral("LvlTypes.txt|LvlTypes.txt");
+const QString tableName = QStringLiteral("LvlTypes.txt");
+
+// The client area of the stored layout: the outer 595 x 425 less a 4-pixel frame on each
+// side, the 19-pixel caption and the 19-pixel menu bar.
+constexpr int designClientWidth = 587;
+constexpr int designClientHeight = 379;
+constexpr int panelHeight = 29;
+// Label1 keeps its centre at this fraction of the panel's width.
+constexpr int labelCentreNum = 51;
+constexpr int labelCentreDen = 587;
+
+std::string pathBytes(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString pathText(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
+    setObjectName(QStringLiteral("Form1"));
+    setFont(formFont());
+    QPalette face = palette();
+    face.setColor(QPalette::Window, face.color(QPalette::Button));
+    setPalette(face);
+
+    Open1.setFilter(tableFilter);
+    Open1.setFileName(tableName);
+    Save1.setFilter(tableFilter);
+    Save1.setFileName(tableName);
+
+    createControls();
+    createMenu();
+
+    move(195, 132);
+    resize(m_layout.scaled(designClientWidth),
+           m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
+
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    // The controls outlive the members (the base class deletes them): the grid must not
+    // reach the document's cells once they are gone.
+    MyGrid->setCellStore(nullptr);
+}
+
+void TForm1::createControls() {
+    auto* client = new QWidget(this);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(client);
+
+    MyGrid = new platform::StringGrid(CellGrid::ColCount, CellGrid::RowCount, client);
+    MyGrid->setObjectName(QStringLiteral("MyGrid"));
+    MyGrid->setFixedRows(1);
+    MyGrid->setFixedCols(1);
+    MyGrid->setDefaultColWidth(m_layout.scaled(64));
+    MyGrid->setDefaultRowHeight(m_layout.scaled(24));
+    MyGrid->setCellStore(&m_cells);
+    MyGrid->setOnDrawCell(
+        [this](QPainter& canvas, int col, int row, const QRect& rect,
+               platform::DrawCellState state) { MyGridDrawCell(canvas, col, row, rect, state); });
+    layout->addWidget(MyGrid);
+
+    Panel1 = new platform::Panel(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(m_layout.scaled(panelHeight));
+    Panel1->installEventFilter(this);
+    layout->addWidget(Panel1);
+
+    Label1 = new QLabel(QStringLiteral("Quorvel"), Panel1);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->adjustSize();
+    placeLabel1();
+
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
+
+    Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
+    Calc1->setObjectName(QStringLiteral("Calc1"));
+    Calc1->setGeometry(m_layout.scaled(QRect(264, 2, 81, 26)));
+    connect(Calc1, &QPushButton::clicked, this, &TForm1::Calc1Click);
+
+    Copy1 = new QPushButton(QStringLiteral("Copy Quorvel"), Panel1);
+    Copy1->setObjectName(QStringLiteral("Copy1"));
+    Copy1->setGeometry(m_layout.scaled(QRect(360, 2, 81, 26)));
+    connect(Copy1, &QPushButton::clicked, this, &TForm1::Copy1Click);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Lock Column 1 ?"), Panel1);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    QRect checkBox1Place = m_layout.scaled(QRect(464, 2, 105, 26));
+    // Where the substitute font is wider than the stored one, the caption would lose its
+    // last characters: the box grows to the right instead.
+    checkBox1Place.setWidth(std::max(checkBox1Place.width(), CheckBox1->sizeHint().width()));
+    CheckBox1->setGeometry(checkBox1Place);
+    // The class library's check box reports every change of state, not only clicks.
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+
+    setTabOrder(MyGrid, Edit1);
+    setTabOrder(Edit1, Calc1);
+    setTabOrder(Calc1, Copy1);
+    setTabOrder(Copy1, CheckBox1);
+    MyGrid->setFocus();
+}
+
+void TForm1::createMenu() {
+    using platform::MenuItem;
+    auto item = [this](const char* name, const char* caption, int code, void (TForm1::*handler)()) {
+        return MenuItem{QString::fromLatin1(name),
+                        QString::fromLatin1(caption),
+                        code,
+                        [this, handler] { (this->*handler)(); },
+                        {}};
+    };
+    const std::vector<MenuItem> menus{
+        {QStringLiteral("FileF1"),
+         QStringLiteral("&File"),
+         0,
+         {},
+         {item("OpenO1", "&Open", 16463, &TForm1::OpenO1Click),
+          item("SaveS1", "&Save", 16467, &TForm1::SaveS1Click),
+          item("SaveAs1", "Save &As..", 49217, &TForm1::SaveAs1Click),
+          MenuItem{QStringLiteral("N1"), QStringLiteral("-"), 0, {}, {}},
+          item("ExitX1", "E&xit", 16465, &TForm1::ExitX1Click)}},
+        {QStringLiteral("EditT1"),
+         QStringLiteral("Edit"),
+         0,
+         {},
+         {item("CalcQuorvel1", "&Calc Quorvel", 49219, &TForm1::CalcQuorvel1Click),
+          item("CopyQuorvel1", "Copy &Quorvel", 49220, &TForm1::CopyQuorvel1Click),
+          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", 49221, &TForm1::EditLvlTypestxt1Click)}},
+        {QStringLiteral("Help1"),
+         QStringLiteral("&Help"),
+         0,
+         {},
+         {item("Me1", "&Me^^", 0, &TForm1::Me1Click),
+          item("About1", "&About", 0, &TForm1::About1Click)}},
+    };
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+    platform::MenuBuilder::build(*menuBar(), menus);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Panel1 && event->type() == QEvent::Resize) {
+        placeLabel1();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::placeLabel1() {
+    Label1->move(
+        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen),
+        m_layout.scaled(7));
+}
+
+void TForm1::FormCreate() {
+    MyGrid->setColWidth(0, 20);
+    setWindowTitle(QStringLiteral("Quorvel Calc"));
+}
+
+void TForm1::OpenO1Click() {
+    setWindowTitle(QStringLiteral("Calc Quorvel"));
+    if (Open1.execute(this)) {
+        std::string path = pathBytes(Open1.fileName());
+        m_document.Load(path);
+        m_document.setOpenedFileName(std::move(path));
+    }
+    setWindowTitle(windowTitle() + QStringLiteral("  ") + pathText(m_document.OpenedFileName()));
+    m_document.FillGridFromText();
+    MyGrid->invalidateCells();
+}
+
+void TForm1::SaveS1Click() {
+    if (!m_document.OpenedFileName().empty()) {
+        m_document.Save(m_document.OpenedFileName());
+    }
+}
+
+void TForm1::SaveAs1Click() {
+    if (Save1.execute(this)) {
+        m_document.Save(pathBytes(Save1.fileName()));
+    }
+}
+
+void TForm1::ExitX1Click() {
+    close();
+}
+
+void TForm1::Calc1Click() {
+    Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
+}
+
+void TForm1::Copy1Click() {
+    Edit1->selectAll();
+    Edit1->copy();
+}
+
+void TForm1::CalcQuorvel1Click() {
+    Calc1->click();
+}
+
+void TForm1::CopyQuorvel1Click() {
+    Copy1->click();
+}
+
+void TForm1::EditLvlTypestxt1Click() {
+    MyGrid->setEditingEnabled(true);
+}
+
+void TForm1::CheckBox1Click() {
+    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
+}
+
+void TForm1::Me1Click() {
+    platform::MessageBoxRequest note;
+    note.owner = this;
+    note.caption = QStringLiteral("Me\uFF1F\uFF1F");
+    note.text =
+        QStringLiteral("Written by a level designer who got tired of adding up bits by hand.");
+    note.icon = platform::MessageBoxRequest::Icon::None;
+    platform::MessageBox::show(note);
+}
+
+void TForm1::About1Click() {
+    if (m_aboutBox) {
+        m_aboutBox->exec();
+    }
+}
+
+void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect,
+                            platform::DrawCellState /*state*/) {
+    // The grid has chosen the brush and the font colour for this cell; its own text is
+    // painted over, so that an ampersand shows as an access-key mark.
+    canvas.fillRect(rect, canvas.brush());
+    canvas.save();
+    canvas.setClipRect(rect, Qt::IntersectClip);
+    canvas.drawText(rect,
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                    MyGrid->cellText(col, row));
+    canvas.restore();
+}
+
+} // namespace quorvel
