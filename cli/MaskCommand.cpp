@@ -1,16 +1,19 @@
 #include "cli/MaskCommand.h"
 
+#include "cli/MaskPipeline.h"
 #include "cli/OutputBuffer.h"
 #include "table/ErrorText.h"
+#include "table/LineReader.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
-#include "table/TableDocument.h"
 #include "table/TableError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <new>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace quorvel {
@@ -84,19 +87,11 @@ int MaskCommand::run(std::span<const std::string_view> args) {
 
 int MaskCommand::printAll(const std::string& path) {
     try {
-        TableDocument document;
-        document.Load(path);
-        const TextBuffer& lines = document.MyEdit();
-        OutputBuffer out(m_out);
-        for (std::size_t i = 1; i < lines.lineCount(); ++i) {
-            const RowFill row(i, lines.line(i));
-            out.append(row.cell(0));
-            out.append('\t');
-            out.append(row.cell(1));
-            out.append('\t');
-            out.appendNumber(RowMask(row));
-            out.append('\n');
-        }
+        LineReader reader(path);
+        // One reader feeds the workers; beyond about eight of them it cannot keep more
+        // busy, and they would only wait on each other.
+        const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        MaskPipeline(reader, m_out, workerCount).run();
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {
@@ -107,9 +102,17 @@ int MaskCommand::printAll(const std::string& path) {
 
 int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
     try {
-        TableDocument document;
-        document.Load(path);
-        const RowFill row(lineIndex, document.MyEdit().line(lineIndex));
+        // Read only as far as the line; past the end it is an empty row.
+        LineReader reader(path);
+        LineBlock block;
+        std::string_view line;
+        while (reader.next(block)) {
+            if (lineIndex - block.firstLine() < block.lineCount()) {
+                line = block.line(lineIndex - block.firstLine());
+                break;
+            }
+        }
+        const RowFill row(lineIndex, line);
         OutputBuffer out(m_out);
         out.appendNumber(RowMask(row));
         out.append('\n');

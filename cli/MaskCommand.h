@@ -7,8 +7,8 @@
 
 namespace quorvel {
 
-// quorvel-mask: the row masks of a table file from the shell, through the same Load,
-// row fill and RowMask as the window.
+// quorvel-mask: the row masks of a table file from the shell, from the same lines as
+// Load gives, through the same row fill and RowMask as the window.
 class MaskCommand {
 public:
     MaskCommand(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -8,9 +10,31 @@ namespace quorvel {
 // The file access that differs between operating systems. Paths are bytes as the user
 // gave them (UTF-8 on Windows). Failures throw TableError with the user's message.
 
-// The whole content of a regular file. Anything else (a directory, a FIFO, a device)
-// is refused before a byte is read: "Cannot open file %s". Running out of memory or a
-// read error: "Failed to Load Stream".
+// A regular file open for reading, a block at a time; closed with the object. Whatever
+// reads a table opens it through this, so that the same files are refused everywhere.
+class FileReader {
+public:
+    // Anything but a regular file (a directory, a FIFO, a device) is refused before a byte
+    // is read: "Cannot open file %s".
+    explicit FileReader(const std::string& path);
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    ~FileReader();
+
+    // Up to size bytes into data; 0 only at the end of the file. A read error: "Failed
+    // to Load Stream".
+    std::size_t read(char* data, std::size_t size);
+    // The size when the file was opened; it may change while it is read.
+    std::uint64_t sizeWhenOpened() const { return m_size; }
+
+private:
+    std::intptr_t m_handle; // a descriptor or a HANDLE, whichever the system uses
+    std::uint64_t m_size = 0;
+};
+
+// The whole content of a regular file, opened as FileReader does. Anything else (a directory, a
+// FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory or
+// a read error: "Failed to Load Stream".
 std::string readRegularFile(const std::string& path);
 
 // Puts content in place of the file at path without ever leaving it half written: a

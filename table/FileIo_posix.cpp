@@ -133,40 +133,60 @@ mode_t modeForNewFile() {
 
 } // namespace
 
-std::string readRegularFile(const std::string& path) {
+FileReader::FileReader(const std::string& path)
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    : m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int fd = static_cast<int>(m_handle);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
         failWithPath("Cannot open file %s", path);
     }
+    m_size = static_cast<std::uint64_t>(st.st_size);
+}
+
+FileReader::~FileReader() {
+    ::close(static_cast<int>(m_handle));
+}
+
+std::size_t FileReader::read(char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(static_cast<int>(m_handle), data, size);
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            fail("Failed to Load Stream");
+        }
+    }
+}
+
+std::string readRegularFile(const std::string& path) {
+    FileReader file(path);
     try {
-        // Sized once from fstat; a file that grows while it is read is read to its end
-        // through a small buffer, so that the usual case never copies the content.
+        // Sized once from the size at opening; a file that grows while it is read is read
+        // to its end through a small buffer, so that the usual case never copies the
+        // content.
         std::string content;
-        content.reserve(static_cast<std::size_t>(st.st_size));
+        content.reserve(static_cast<std::size_t>(file.sizeWhenOpened()));
         adviseHugePages(content.data(), content.capacity());
-        content.resize(static_cast<std::size_t>(st.st_size));
+        content.resize(static_cast<std::size_t>(file.sizeWhenOpened()));
         std::size_t used = 0;
         char more[65536];
         for (;;) {
             const bool full = used == content.size();
             char* into = full ? more : content.data() + used;
             const std::size_t room = full ? sizeof more : content.size() - used;
-            const ssize_t got = ::read(fd.get(), into, room);
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                fail("Failed to Load Stream");
-            }
+            const std::size_t got = file.read(into, room);
             if (got == 0) {
                 break;
             }
             if (full) {
-                content.append(more, static_cast<std::size_t>(got));
+                content.append(more, got);
             }
-            used += static_cast<std::size_t>(got);
+            used += got;
         }
         content.resize(used);
         return content;

@@ -146,7 +146,8 @@ bool writeAll(HANDLE file, std::string_view content) {
 
 } // namespace
 
-std::string readRegularFile(const std::string& path) {
+FileReader::FileReader(const std::string& path)
+    : m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
     std::wstring wide;
     if (!toWide(path, wide)) {
         failWithPath("Cannot open file %s", path);
@@ -155,31 +156,46 @@ std::string readRegularFile(const std::string& path) {
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
+    LARGE_INTEGER size{};
     // Consoles, pipes and devices such as NUL are not tables; reading one could wait forever.
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         failWithPath("Cannot open file %s", path);
     }
+    // Only a hint for reading the file whole; without it the file is read all the same.
+    if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
+        m_size = static_cast<std::uint64_t>(size.QuadPart);
+    }
+    m_handle = reinterpret_cast<std::intptr_t>(file.release());
+}
+
+FileReader::~FileReader() {
+    ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
+std::size_t FileReader::read(char* data, std::size_t size) {
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), data,
+                    static_cast<DWORD>(std::min(size, ChunkSize)), &got, nullptr)) {
+        fail("Failed to Load Stream");
+    }
+    return got;
+}
+
+std::string readRegularFile(const std::string& path) {
+    FileReader file(path);
     try {
-        LARGE_INTEGER size{};
-        if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) {
-            fail("Failed to Load Stream");
-        }
         // Sized once; a file that grows meanwhile is read to its end through a small
         // buffer, so that the usual case never copies the content.
-        std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+        std::string content(static_cast<std::size_t>(file.sizeWhenOpened()), '\0');
         std::size_t used = 0;
         std::vector<char> more(65536);
         for (;;) {
             const bool full = used == content.size();
             char* into = full ? more.data() : content.data() + used;
             const std::size_t room = full ? more.size() : content.size() - used;
-            DWORD got = 0;
-            if (!::ReadFile(file.get(), into, static_cast<DWORD>(std::min(room, ChunkSize)), &got,
-                            nullptr)) {
-                fail("Failed to Load Stream");
-            }
+            const std::size_t got = file.read(into, room);
             if (got == 0) {
                 break;
             }

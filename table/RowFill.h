@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 #include <string_view>
 
@@ -28,12 +29,38 @@ public:
         if (col < 0 || col >= CellGrid::ColCount) {
             throw std::out_of_range("cell outside the row");
         }
-        return m_cells[static_cast<std::size_t>(col)];
+        if (col == 0) {
+            return std::string_view(m_number.data(), m_numberLength);
+        }
+        const auto cut = static_cast<std::size_t>(col);
+        if (cut == LastCol) {
+            return std::string_view(m_line + m_restBegin, m_lineLength - m_restBegin);
+        }
+        if (cut > m_filled) {
+            return {}; // a cut with no TAB left
+        }
+        const std::size_t begin = cut == 1 ? 0 : m_tabs[cut - 2] + 1u;
+        return std::string_view(m_line + begin, m_tabs[cut - 1] - begin);
     }
 
+    // The cut needs the first 37 TABs of a line; the search may find up to 15 more.
+    static constexpr std::size_t TabsUsed = 37;
+    using Offset = std::uint16_t;
+
 private:
-    std::array<char, 24> m_number{};
-    std::array<std::string_view, CellGrid::ColCount> m_cells{};
+    static constexpr std::size_t LastCol = CellGrid::ColCount - 1;
+    static_assert(MaxLineLength + 16 <= 0xffff);
+
+    // Cells 1 to 35 are kept as the offsets of the TABs that end them, found in one pass;
+    // a row is filled millions of times by the batch command, and most of its cells are
+    // read once if at all.
+    std::array<char, 24> m_number;
+    std::size_t m_numberLength;
+    const char* m_line;
+    std::size_t m_lineLength;                 // of the used part
+    std::size_t m_filled;                     // cells 1 to m_filled end at a TAB
+    std::size_t m_restBegin;                  // where the last cell begins
+    std::array<Offset, TabsUsed + 16> m_tabs; // only the first m_filled are read
 };
 
 } // namespace quorvel

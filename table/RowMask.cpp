@@ -3,8 +3,6 @@
 #include "CellGrid.h"
 #include "RowFill.h"
 
-#include <array>
-
 namespace quorvel {
 
 namespace {
@@ -12,17 +10,22 @@ namespace {
 constexpr int FirstMaskCol = 3;
 constexpr int LastMaskCol = 35;
 
+// The mask is BinToInt of the 33-digit text of columns 35 down to 3, each digit '0' for
+// a cell that is exactly "0" and '1' otherwise. Such a text holds only 0 and 1, so its
+// value is the plain bit pattern: column 3 + k gives bit k, and column 35, weighing 2^32,
+// wraps away. The bits are set directly, which gives the same number without building the
+// text.
 template <class CellAt> std::int32_t maskOf(CellAt cellAt) {
-    std::array<char, LastMaskCol - FirstMaskCol + 1> digits{};
-    // Each new column's digit goes in front of the earlier ones.
-    std::size_t front = digits.size();
-    for (int col = FirstMaskCol; col <= LastMaskCol; ++col) {
+    std::uint32_t bits = 0;
+    for (int col = FirstMaskCol; col < LastMaskCol; ++col) {
         const std::string_view cell = cellAt(col);
-        // Without a branch: the cells of a table are "0" or not at random.
-        const bool zero = cell.size() == 1 && cell.front() == '0';
-        digits[--front] = static_cast<char>('1' - zero);
+        // Without a branch: the cells of a table are "0" or not at random, and a wrong
+        // guess costs more than the test. An empty cell reads a stand-in byte instead.
+        const char* first = cell.empty() ? "" : cell.data();
+        const bool zero = (cell.size() == 1) & (*first == '0');
+        bits |= static_cast<std::uint32_t>(!zero) << (col - FirstMaskCol);
     }
-    return BinToInt(std::string_view(digits.data(), digits.size()));
+    return static_cast<std::int32_t>(bits);
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "FileIo.h"
 #include "RowFill.h"
-#include "RtfReader.h"
 #include "TableError.h"
+#include "TableText.h"
 
 #include <new>
 
@@ -13,10 +13,7 @@ void TableDocument::Load(const std::string& path) {
     std::string content = readRegularFile(path);
     TextBuffer loaded;
     try {
-        if (looksLikeRtf(content)) {
-            content = rtfToText(content);
-        }
-        loaded = TextBuffer::fromText(std::move(content));
+        loaded = TextBuffer::fromText(tableText(std::move(content)));
     } catch (const std::bad_alloc&) {
         throw TableError("Failed to Load Stream");
     }

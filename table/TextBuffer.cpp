@@ -1,45 +1,19 @@
 #include "TextBuffer.h"
 
-#include <cstring>
+#include "LineSplitter.h"
 
 namespace quorvel {
 
-namespace {
-
-// Offset of the first byte equal to c at or after from, or size when there is none.
-std::size_t findByte(const std::string& text, std::size_t from, char c) {
-    const void* hit = std::memchr(text.data() + from, c, text.size() - from);
-    return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data())
-               : text.size();
-}
-
-} // namespace
-
 TextBuffer TextBuffer::fromText(std::string text) {
     TextBuffer buffer;
-    const std::size_t size = text.size();
-    // The next CR and the next LF are each found with memchr and kept until passed,
-    // so every byte is scanned about twice whatever the breaks are.
-    std::size_t nextCr = findByte(text, 0, '\r');
-    std::size_t nextLf = findByte(text, 0, '\n');
-    std::size_t begin = 0;
-    while (begin < size) {
-        if (nextCr < begin) {
-            nextCr = findByte(text, begin, '\r');
-        }
-        if (nextLf < begin) {
-            nextLf = findByte(text, begin, '\n');
-        }
-        const std::size_t end = nextCr < nextLf ? nextCr : nextLf;
-        buffer.m_lines.push_back({begin, end});
-        if (end == size) {
-            break;
-        }
-        begin = end + 1;
-        if (text[end] == '\r' && begin < size && text[begin] == '\n') {
-            ++begin;
-        }
-    }
+    const std::string_view all(text);
+    auto keep = [&](std::string_view line) {
+        const auto begin = static_cast<std::size_t>(line.data() - all.data());
+        buffer.m_lines.push_back({begin, begin + line.size()});
+    };
+    LineSplitter splitter;
+    const std::size_t rest = splitter.cut(all, keep);
+    splitter.finish(all.substr(all.size() - rest), keep);
     buffer.m_lines.shrink_to_fit();
     buffer.m_text = std::move(text);
     return buffer;

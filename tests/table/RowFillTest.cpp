@@ -1,6 +1,7 @@
 #include "table/RowFill.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,47 @@ TEST(RowFill, ColumnZeroShowsTheLineNumberFromOne) {
     EXPECT_EQ(RowFill(0, "a\tb").cell(0), "1");
     EXPECT_EQ(RowFill(38, "").cell(0), "39");
     EXPECT_EQ(RowFill(1999999, "").cell(0), "2000000");
+}
+
+// The cut done the plain way, one character at a time, for cells 1 to 36.
+std::vector<std::string> cutByHand(std::string_view line) {
+    const std::string_view used = line.substr(0, RowFill::MaxLineLength);
+    std::vector<std::string> cells(36);
+    std::size_t rest = 0;
+    for (int cut = 1; cut <= 37; ++cut) {
+        const std::size_t tab = used.find('\t', rest);
+        if (tab == std::string_view::npos) {
+            break;
+        }
+        if (cut <= 35) {
+            cells[static_cast<std::size_t>(cut - 1)] = used.substr(rest, tab - rest);
+        }
+        rest = tab + 1;
+    }
+    cells[35] = used.substr(rest);
+    return cells;
+}
+
+TEST(RowFill, CutsRandomLinesAsTheCharacterByCharacterCut) {
+    // Runs of TABs denser than one in two bytes, long fields and lines around 4096.
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<int> fieldLength(0, 20);
+    for (int i = 0; i < 5000; ++i) {
+        std::string line;
+        const int fields = static_cast<int>(random() % 60);
+        const bool longLine = random() % 8 == 0;
+        for (int field = 0; field < fields; ++field) {
+            const int length =
+                fieldLength(random) < 15 ? fieldLength(random) % 3 : fieldLength(random) * 10;
+            line +=
+                std::string(static_cast<std::size_t>(length), static_cast<char>('a' + field % 26));
+            line += '\t';
+        }
+        if (longLine) {
+            line = std::string(4090 - random() % 40, 'L') + "\t" + line;
+        }
+        ASSERT_EQ(cellsOf(line), cutByHand(line)) << line;
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 #include "table/RowFill.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace quorvel {
 namespace {
@@ -78,6 +81,55 @@ TEST(RowMask, GivesTheSameForAFilledRowAsForTheGrid) {
     }
     EXPECT_EQ(RowMask(fill), RowMask(grid, Row));
     EXPECT_EQ(RowMask(RowFill(0, "")), -1);
+}
+
+// The mask as it is defined: the digit text of columns 35 down to 3, read by BinToInt.
+std::int32_t maskByDigitText(const RowFill& row) {
+    std::string digits;
+    for (int col = 35; col >= 3; --col) {
+        digits += row.cell(col) == "0" ? '0' : '1';
+    }
+    return BinToInt(digits);
+}
+
+// A line of random fields drawn from cells that are, or only look like, "0".
+std::string randomLine(std::mt19937& random) {
+    static const char* const texts[] = {"0", "0", "1", "", "00", "0 ", " 0", "O", "10", "x0"};
+    std::uniform_int_distribution<int> fieldCount(0, 40);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(texts) - 1);
+    std::string line;
+    for (int field = fieldCount(random); field > 0; --field) {
+        line += texts[pick(random)];
+        line += '\t';
+    }
+    if (random() % 2 != 0 && !line.empty()) {
+        line.pop_back();
+    }
+    return line;
+}
+
+TEST(RowMask, EqualsBinToIntOfTheCellsDigitText) {
+    std::vector<std::string> lines = {"", "a\tb\t2", std::string(40, '\t')};
+    for (int zeroCol = 3; zeroCol <= 36; ++zeroCol) {
+        std::string line = "1\tname\t2";
+        for (int col = 3; col <= 36; ++col) {
+            line += col == zeroCol ? "\t1" : "\t0";
+        }
+        lines.push_back(line);
+    }
+    std::mt19937 random(12345);
+    for (int i = 0; i < 20000; ++i) {
+        lines.push_back(randomLine(random));
+    }
+    for (const std::string& line : lines) {
+        const RowFill row(0, line);
+        ASSERT_EQ(RowMask(row), maskByDigitText(row)) << line;
+        CellGrid grid;
+        for (int col = 0; col < CellGrid::ColCount; ++col) {
+            grid.setCell(col, Row, std::string(row.cell(col)));
+        }
+        ASSERT_EQ(RowMask(grid, Row), maskByDigitText(row)) << line;
+    }
 }
 
 struct BinCase {

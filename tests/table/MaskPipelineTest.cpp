@@ -1,0 +1,133 @@
+#include "cli/MaskPipeline.h"
+
+#include "TempDir.h"
+#include "cli/MaskCommand.h"
+#include "table/LineReader.h"
+#include "table/RowFill.h"
+#include "table/RowMask.h"
+#include "table/TableDocument.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using test::TempDir;
+
+// What the batch command prints, made the long way: the whole file loaded, every line
+// after the title filled and masked one by one.
+std::string expectedOutput(const std::string& path) {
+    TableDocument document;
+    document.Load(path);
+    std::string out;
+    for (std::size_t i = 1; i < document.MyEdit().lineCount(); ++i) {
+        const RowFill row(i, document.MyEdit().line(i));
+        out += std::string(row.cell(0)) + '\t' + std::string(row.cell(1)) + '\t' +
+               std::to_string(RowMask(row)) + '\n';
+    }
+    return out;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::string contentOf(std::FILE* file) {
+    std::rewind(file);
+    std::string content;
+    char piece[4096];
+    for (std::size_t got; (got = std::fread(piece, 1, sizeof piece, file)) > 0;) {
+        content.append(piece, got);
+    }
+    return content;
+}
+
+// A table of many lines with every kind of break, short and long lines, empty ones,
+// NUL bytes and fields that only look like "0".
+std::string mixedTable() {
+    static const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n"};
+    static const std::string fields[] = {"0", "1", "", "00", "0 ", "O", "x", std::string("0\0", 2)};
+    std::mt19937 random(99);
+    std::string table = "Name\tDesc\r\n";
+    for (int line = 0; line < 3000; ++line) {
+        if (line % 97 == 0) {
+            table += std::string(5000 + static_cast<std::size_t>(line), 'w');
+        }
+        table += "row" + std::to_string(line);
+        const int count = static_cast<int>(random() % 45);
+        for (int field = 0; field < count; ++field) {
+            table += '\t';
+            table += fields[random() % std::size(fields)];
+        }
+        table += breaks[random() % std::size(breaks)];
+        if (line % 50 == 0) {
+            table += "\r\n";
+        }
+    }
+    return table + "last line without a break\t0";
+}
+
+class MaskPipelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_table = m_dir.file("LvlTypes.txt");
+        TempDir::write(m_table, mixedTable());
+        m_expected = expectedOutput(m_table);
+        ASSERT_GT(m_expected.size(), 50000u);
+    }
+
+    TempDir m_dir;
+    std::string m_table;
+    std::string m_expected;
+};
+
+TEST_F(MaskPipelineTest, PrintsWhatTheWholeLoadGivesForAnyBlockSizeAndWorkerCount) {
+    for (const std::size_t blockSize :
+         {std::size_t{7}, std::size_t{64}, std::size_t{5000}, LineReader::DefaultBlockSize}) {
+        for (const unsigned workers : {1u, 3u, 8u}) {
+            LineReader reader(m_table, blockSize);
+            const File out(std::tmpfile());
+            ASSERT_TRUE(out);
+            MaskPipeline(reader, out.get(), workers).run();
+            ASSERT_EQ(contentOf(out.get()), m_expected)
+                << "blocks of " << blockSize << ", " << workers << " workers";
+        }
+    }
+}
+
+TEST_F(MaskPipelineTest, TheCommandPrintsWhatTheWholeLoadGives) {
+    const std::string rtf = m_dir.file("table.rtf");
+    TempDir::write(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}Name\\par\r\n"
+                        "a\\tab x\\tab 0\\tab 1\\par\r\nb\\'e4\\tab\\tab 0}");
+    for (const std::string& path : {m_table, rtf}) {
+        const File out(std::tmpfile());
+        const File err(std::tmpfile());
+        const std::vector<std::string_view> args = {path};
+        EXPECT_EQ(MaskCommand(out.get(), err.get()).run(args), 0) << path;
+        EXPECT_EQ(contentOf(out.get()), expectedOutput(path)) << path;
+        EXPECT_EQ(contentOf(err.get()), "");
+    }
+}
+
+TEST_F(MaskPipelineTest, OneLineIsTheMaskTheWholeLoadGives) {
+    TableDocument document;
+    document.Load(m_table);
+    for (const std::size_t line : {1u, 2u, 98u, 2500u, 3060u, 9999u}) {
+        const File out(std::tmpfile());
+        const File err(std::tmpfile());
+        const std::string number = std::to_string(line);
+        const std::vector<std::string_view> args = {m_table, number};
+        EXPECT_EQ(MaskCommand(out.get(), err.get()).run(args), 0);
+        const RowFill row(line - 1, document.MyEdit().line(line - 1));
+        EXPECT_EQ(contentOf(out.get()), std::to_string(RowMask(row)) + "\n") << line;
+    }
+}
+
+} // namespace
+} // namespace quorvel
