@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <exception>
+#include <utility>
 
 namespace quorvel::platform {
 
@@ -35,14 +36,48 @@ void Application::setErrorTextRule(ErrorTextRule rule) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    bool handled = false;
+    ++m_dispatchDepth;
     try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
-        showError(error.what());
+        handled = QApplication::notify(receiver, event);
+    } catch (...) {
+        if (!m_pendingError) {
+            m_pendingError = std::current_exception();
+        }
+    }
+    --m_dispatchDepth;
+    if (m_pendingError) {
+        showException(std::exchange(m_pendingError, nullptr));
+    }
+    return handled;
+}
+
+void Application::runCommand(const std::function<void()>& command) {
+    auto* application = qobject_cast<Application*>(QCoreApplication::instance());
+    if (application == nullptr) {
+        command();
+        return;
+    }
+    try {
+        command();
+    } catch (...) {
+        if (application->m_dispatchDepth == 0) {
+            application->showException(std::current_exception());
+        } else if (!application->m_pendingError) {
+            // The first error ends the command; what failed after it is a consequence.
+            application->m_pendingError = std::current_exception();
+        }
+    }
+}
+
+void Application::showException(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        showError(e.what());
     } catch (...) {
         showError(unknownErrorText);
     }
-    return false;
 }
 
 void Application::showError(std::string_view message) {

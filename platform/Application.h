@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QString>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@ namespace quorvel::platform {
 
 // The application object. Its title names the program and captions the error box.
 // An exception that escapes an event handler ends that command there and is shown in
-// the standard error box; the program then goes on. This is the one place that
-// catches.
+// the standard error box once the event has been dispatched; the program then goes on.
+// This is the one place that catches.
 class Application : public QApplication {
     Q_OBJECT
 
@@ -30,11 +31,20 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Runs a command that a signal calls (a button's click, a menu item). The toolkit's
+    // signal code is built without exception clean-up, so nothing may unwind through
+    // it: the command's exception is held here and shown when the event that led to the
+    // command has been dispatched, or at once when no event is being dispatched.
+    static void runCommand(const std::function<void()>& command);
+
 private:
+    void showException(const std::exception_ptr& error);
     void showError(std::string_view message);
 
     QString m_title;
     ErrorTextRule m_errorTextRule;
+    std::exception_ptr m_pendingError;
+    int m_dispatchDepth = 0;
 };
 
 } // namespace quorvel::platform

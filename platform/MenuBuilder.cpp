@@ -1,6 +1,7 @@
 #include "platform/MenuBuilder.h"
 
 #include "platform/AccessKeys.h"
+#include "platform/Application.h"
 #include "platform/ShortCutCode.h"
 
 #include <QAction>
@@ -59,7 +60,7 @@ void MenuBuilder::addItems(QMenu& menu, const std::vector<MenuItem>& items) {
         action->setShortcutContext(Qt::WindowShortcut);
         if (item.handler) {
             QObject::connect(action, &QAction::triggered, action,
-                             [handler = item.handler] { handler(); });
+                             [handler = item.handler] { Application::runCommand(handler); });
         }
     }
 }

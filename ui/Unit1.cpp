@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "platform/Command.h"
 #include "platform/FilePath.h"
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
@@ -109,12 +110,12 @@ void TForm1::createControls() {
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
     Calc1->setObjectName(QStringLiteral("Calc1"));
     Calc1->setGeometry(m_layout.scaled(QRect(264, 2, 81, 26)));
-    connect(Calc1, &QPushButton::clicked, this, &TForm1::Calc1Click);
+    platform::connectCommand(Calc1, &QPushButton::clicked, this, &TForm1::Calc1Click);
 
     Copy1 = new QPushButton(QStringLiteral("Copy Quorvel"), Panel1);
     Copy1->setObjectName(QStringLiteral("Copy1"));
     Copy1->setGeometry(m_layout.scaled(QRect(360, 2, 81, 26)));
-    connect(Copy1, &QPushButton::clicked, this, &TForm1::Copy1Click);
+    platform::connectCommand(Copy1, &QPushButton::clicked, this, &TForm1::Copy1Click);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Lock Column 1 ?"), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -124,7 +125,7 @@ void TForm1::createControls() {
     checkBox1Place.setWidth(std::max(checkBox1Place.width(), CheckBox1->sizeHint().width()));
     CheckBox1->setGeometry(checkBox1Place);
     // The class library's check box reports every change of state, not only clicks.
-    connect(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
+    platform::connectCommand(CheckBox1, &QCheckBox::toggled, this, &TForm1::CheckBox1Click);
 
     setTabOrder(MyGrid, Edit1);
     setTabOrder(Edit1, Calc1);

@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/CodePage.h"
+#include "platform/Command.h"
 #include "platform/MessageBoxTestGuard.h"
 
 #include <QPushButton>
@@ -52,6 +53,30 @@ TEST_F(ApplicationTest, AnEscapingExceptionEndsInTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(first.owner, &m_window);
     EXPECT_EQ(m_boxes.requests()[1].text, QStringLiteral("Cannot open file 2!"));
     EXPECT_FALSE(m_button.isDown());
+}
+
+// A command's exception must not unwind the toolkit's signal code: the signal finishes
+// (its other receivers still run) and the box follows once the click has been dispatched.
+TEST_F(ApplicationTest, AFailingCommandEndsInTheBoxAfterItsSignalHasFinished) {
+    struct Commands : QObject {
+        void fail() { throw std::runtime_error("Failed to Save Stream"); }
+    } commands;
+    connectCommand(&m_button, &QPushButton::clicked, &commands, &Commands::fail);
+    std::size_t boxesWhenNextReceiverRan = 99;
+    QObject::connect(&m_button, &QPushButton::clicked,
+                     [&] { boxesWhenNextReceiverRan = m_boxes.requests().size(); });
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    EXPECT_EQ(boxesWhenNextReceiverRan, 0u);
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Failed to Save Stream!"));
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    EXPECT_EQ(m_boxes.requests().size(), 2u);
+}
+
+TEST_F(ApplicationTest, ACommandRunOutsideAnyEventShowsItsErrorAtOnce) {
+    Application::runCommand([] { throw std::runtime_error("Cannot create file x"); });
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Cannot create file x!"));
 }
 
 TEST_F(ApplicationTest, TheBoxTextIsDecodedFromTheCodePage) {
