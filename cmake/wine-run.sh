@@ -24,6 +24,12 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
 export WINELOADER="$wine"
 unset DISPLAY WAYLAND_DISPLAY
+# Wine makes Unix file names from Windows ones in the locale's character set; under the
+# C locale of a bare machine or container, names outside ASCII cannot be made at all.
+case $(locale charmap 2>/dev/null) in
+UTF-8) ;;
+*) export LC_ALL=C.UTF-8 ;;
+esac
 
 if [ ! -f "$prefix/system.reg" ]; then
     mkdir -p "$prefix"

@@ -53,13 +53,15 @@ expect_clipboard() {
     fail "clipboard holds '$got', expected '$wanted'"
 }
 
-# Waits for a window whose caption matches the pattern and prints its id. xdotool's own
-# --sync gives up with BadWindow when another window vanishes during its search (Qt makes
-# and drops helper windows at start-up), so the search is simply asked again.
+# Waits for a shown window whose caption matches the pattern and prints its id. xdotool's
+# own --sync gives up with BadWindow when another window vanishes during its search (Qt
+# makes and drops helper windows at start-up), so the search is simply asked again. Only
+# mapped windows count: Qt captions a dialog before it maps it, and focusing a window that
+# is not yet mapped fails with BadMatch.
 find_window() {
     local found=""
     for _ in $(seq 200); do
-        found=$(xdotool search --name "$1" 2>/dev/null | head -n1 || true)
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1
     done
