@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -31,6 +32,12 @@ protected:
     }
     void TearDown() override { app().setErrorTextRule({}); }
 
+    // Runs command on every click of the button, as the program connects its commands.
+    void onClick(std::function<void()> command) {
+        QObject::connect(&m_button, &QPushButton::clicked,
+                         [command = std::move(command)] { Application::runCommand(command); });
+    }
+
     QWidget m_window;
     QPushButton m_button;
     MessageBoxTestGuard m_boxes;
@@ -38,7 +45,7 @@ protected:
 
 TEST_F(ApplicationTest, AnEscapingExceptionEndsInTheErrorBoxAndTheProgramGoesOn) {
     int runs = 0;
-    QObject::connect(&m_button, &QPushButton::clicked, [&runs] {
+    onClick([&runs] {
         ++runs;
         throw std::runtime_error("Cannot open file " + std::to_string(runs));
     });
@@ -80,15 +87,14 @@ TEST_F(ApplicationTest, ACommandRunOutsideAnyEventShowsItsErrorAtOnce) {
 }
 
 TEST_F(ApplicationTest, TheBoxTextIsDecodedFromTheCodePage) {
-    QObject::connect(&m_button, &QPushButton::clicked,
-                     [] { throw std::runtime_error("Caf\xc3\xa9"); });
+    onClick([] { throw std::runtime_error("Caf\xc3\xa9"); });
     QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, fromCodePage("Caf\xc3\xa9!"));
 }
 
 TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
-    QObject::connect(&m_button, &QPushButton::clicked, [] { throw 42; });
+    onClick([] { throw 42; });
     QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_FALSE(m_boxes.requests()[0].text.isEmpty());
@@ -97,11 +103,26 @@ TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
 
 TEST_F(ApplicationTest, AFailingTextRuleStillShowsTheMessage) {
     app().setErrorTextRule([](std::string_view) -> std::string { throw std::bad_alloc(); });
-    QObject::connect(&m_button, &QPushButton::clicked,
-                     [] { throw std::runtime_error("Disk full"); });
+    onClick([] { throw std::runtime_error("Disk full"); });
     QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Disk full"));
+}
+
+// An event handler of our own that fails is caught at the same place.
+TEST_F(ApplicationTest, AFailingEventHandlerEndsInTheBoxToo) {
+    struct Failing : QObject {
+        bool event(QEvent* event) override {
+            if (event->type() == QEvent::User) {
+                throw std::runtime_error("Failed to Load Stream");
+            }
+            return QObject::event(event);
+        }
+    } receiver;
+    QEvent event(QEvent::User);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&receiver, &event));
+    ASSERT_EQ(m_boxes.requests().size(), 1u);
+    EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Failed to Load Stream!"));
 }
 
 TEST(ApplicationTitle, NamesTheProgramButLeavesCaptionsAlone) {
