@@ -55,16 +55,6 @@ private:
     std::string m_path;
 };
 
-[[noreturn]] void fail(const char* message) {
-    throw TableError(message);
-}
-
-[[noreturn]] void failWithPath(const char* message, const std::string& path) {
-    std::string text(message);
-    text.replace(text.find("%s"), 2, path);
-    throw TableError(text);
-}
-
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) {
@@ -92,7 +82,7 @@ std::string finalTarget(const std::string& path) {
         target = next.starts_with('/') ? next : directoryOf(target) + '/' + next;
     }
     // A loop of links leads to no file; renaming onto it would replace a link instead.
-    failWithPath("Cannot create file %s", path);
+    throw TableError::cannotCreate(path);
 }
 
 bool writeAll(int fd, std::string_view content) {
@@ -142,7 +132,7 @@ FileReader::FileReader(const std::string& path)
         if (fd >= 0) {
             ::close(fd);
         }
-        failWithPath("Cannot open file %s", path);
+        throw TableError::cannotOpen(path);
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
 }
@@ -158,7 +148,7 @@ std::size_t FileReader::read(char* data, std::size_t size) {
             return static_cast<std::size_t>(got);
         }
         if (errno != EINTR) {
-            fail("Failed to Load Stream");
+            throw TableError::failedToLoad();
         }
     }
 }
@@ -191,7 +181,7 @@ std::string readRegularFile(const std::string& path) {
         content.resize(used);
         return content;
     } catch (const std::bad_alloc&) {
-        fail("Failed to Load Stream");
+        throw TableError::failedToLoad();
     }
 }
 
@@ -200,26 +190,26 @@ void replaceFileWith(const std::string& path, std::string_view content) {
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && !S_ISREG(st.st_mode)) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
 
     std::string tempPath = target + ".XXXXXX";
     Fd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
     if (fd.get() < 0) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
     TempFileGuard guard(tempPath);
     const mode_t mode = exists ? (st.st_mode & 07777) : modeForNewFile();
     if (::fchmod(fd.get(), mode) != 0) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
 
     if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) {
-        fail("Failed to Save Stream");
+        throw TableError::failedToSave();
     }
     // A failing close may be the first report of a lost write, so it is checked.
     if (::close(fd.release()) != 0 || ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        fail("Failed to Save Stream");
+        throw TableError::failedToSave();
     }
     guard.keep();
 

@@ -67,16 +67,6 @@ private:
     std::wstring m_path;
 };
 
-[[noreturn]] void fail(const char* message) {
-    throw TableError(message);
-}
-
-[[noreturn]] void failWithPath(const char* message, const std::string& path) {
-    std::string text(message);
-    text.replace(text.find("%s"), 2, path);
-    throw TableError(text);
-}
-
 // The path as Windows spells it, so that names outside the ANSI code page open too.
 // Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
 bool toWide(const std::string& path, std::wstring& wide) {
@@ -150,7 +140,7 @@ FileReader::FileReader(const std::string& path)
     : m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
     std::wstring wide;
     if (!toWide(path, wide)) {
-        failWithPath("Cannot open file %s", path);
+        throw TableError::cannotOpen(path);
     }
     // FILE_SHARE_READ alone: other readers may share the file, no writer while it is read.
     Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -161,7 +151,7 @@ FileReader::FileReader(const std::string& path)
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(file.get(), &info) ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        failWithPath("Cannot open file %s", path);
+        throw TableError::cannotOpen(path);
     }
     // Only a hint for reading the file whole; without it the file is read all the same.
     if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
@@ -178,7 +168,7 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     DWORD got = 0;
     if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), data,
                     static_cast<DWORD>(std::min(size, ChunkSize)), &got, nullptr)) {
-        fail("Failed to Load Stream");
+        throw TableError::failedToLoad();
     }
     return got;
 }
@@ -207,20 +197,20 @@ std::string readRegularFile(const std::string& path) {
         content.resize(used);
         return content;
     } catch (const std::bad_alloc&) {
-        fail("Failed to Load Stream");
+        throw TableError::failedToLoad();
     }
 }
 
 void replaceFileWith(const std::string& path, std::string_view content) {
     std::wstring wide;
     if (!toWide(path, wide)) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
     const std::wstring target = finalTarget(wide);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
 
     // Share mode 0: no other program opens the new file while it is written.
@@ -235,15 +225,15 @@ void replaceFileWith(const std::string& path, std::string_view content) {
         }
     }
     if (!file.valid()) {
-        failWithPath("Cannot create file %s", path);
+        throw TableError::cannotCreate(path);
     }
     TempFileGuard guard(tempPath);
 
     if (!writeAll(file.get(), content) || !::FlushFileBuffers(file.get())) {
-        fail("Failed to Save Stream");
+        throw TableError::failedToSave();
     }
     if (!::CloseHandle(file.release())) {
-        fail("Failed to Save Stream");
+        throw TableError::failedToSave();
     }
     if (exists) {
         // ReplaceFileW carries these over on Windows but not under Wine; set them here so
@@ -263,7 +253,7 @@ void replaceFileWith(const std::string& path, std::string_view content) {
                : ::MoveFileExW(tempPath.c_str(), target.c_str(),
                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!replaced) {
-        fail("Failed to Save Stream");
+        throw TableError::failedToSave();
     }
     guard.keep();
 }

@@ -68,7 +68,7 @@ bool LineReader::next(LineBlock& block) {
             m_rest.assign(text.data() + restBegin, used - restBegin);
         }
     } catch (const std::bad_alloc&) {
-        throw TableError("Failed to Load Stream");
+        throw TableError::failedToLoad();
     }
     m_nextLine += block.m_lines.size();
     return !block.m_lines.empty();

@@ -15,7 +15,7 @@ void TableDocument::Load(const std::string& path) {
     try {
         loaded = TextBuffer::fromText(tableText(std::move(content)));
     } catch (const std::bad_alloc&) {
-        throw TableError("Failed to Load Stream");
+        throw TableError::failedToLoad();
     }
     m_edit.swap(loaded);
 }
