@@ -3,6 +3,7 @@
 
 #include "AllocationMeter.h"
 #include "TempDir.h"
+#include "TestText.h"
 #include "table/TableDocument.h"
 
 #include <cstddef>
@@ -16,6 +17,8 @@
 
 namespace quorvel {
 namespace {
+
+using test::repeat;
 
 using test::AllocationMeter;
 using test::TempDir;
@@ -32,15 +35,6 @@ Lines linesFrom(std::initializer_list<std::string> lines) {
     Lines out;
     for (const std::string& line : lines) {
         out.joined += (out.count++ ? "\n" : "") + line;
-    }
-    return out;
-}
-
-std::string repeat(std::string_view part, std::size_t times) {
-    std::string out;
-    out.reserve(part.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        out += part;
     }
     return out;
 }

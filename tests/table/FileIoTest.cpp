@@ -1,6 +1,7 @@
 #include "table/FileIo.h"
 
 #include "TempDir.h"
+#include "TestText.h"
 #include "table/TableError.h"
 
 #include <filesystem>
@@ -17,17 +18,9 @@
 namespace quorvel {
 namespace {
 
-using test::TempDir;
+using test::errorOf;
 
-// The message of the TableError that action throws, or "" when it throws none.
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
-}
+using test::TempDir;
 
 // The tests of FIFOs, devices, permission bits, symbolic links and a file size limit are
 // for POSIX systems; tests/windows has what stands for them on Windows.

@@ -1,5 +1,7 @@
 #include "table/RtfReader.h"
 
+#include "TestText.h"
+
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <random>
@@ -10,6 +12,8 @@
 
 namespace quorvel {
 namespace {
+
+using test::repeat;
 
 struct Case {
     const char* name;
@@ -22,15 +26,6 @@ void expectTexts(const std::vector<Case>& cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rtfToText(c.rtf), c.text);
     }
-}
-
-std::string repeat(std::string_view part, std::size_t times) {
-    std::string out;
-    out.reserve(part.size() * times);
-    for (std::size_t i = 0; i < times; ++i) {
-        out += part;
-    }
-    return out;
 }
 
 TEST(RtfReaderTest, ReadsTextConstructs) {

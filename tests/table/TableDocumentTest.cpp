@@ -1,6 +1,7 @@
 #include "table/TableDocument.h"
 
 #include "TempDir.h"
+#include "TestText.h"
 #include "table/RowMask.h"
 #include "table/TableError.h"
 
@@ -28,6 +29,8 @@
 namespace quorvel {
 namespace {
 
+using test::errorOf;
+
 using test::TempDir;
 
 std::vector<std::string> linesOf(const TableDocument& document) {
@@ -46,15 +49,6 @@ std::vector<std::string> cellsOf(const CellGrid& grid) {
         }
     }
     return cells;
-}
-
-std::string errorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 class TableDocumentTest : public ::testing::Test {
