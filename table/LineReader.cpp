@@ -110,9 +110,7 @@ bool LineReader::readRtf(LineBlock& block) {
         const auto begin = static_cast<std::size_t>(line.data() - text.data());
         block.m_lines.push_back({begin, begin + line.size()});
     };
-    LineSplitter whole;
-    const std::size_t rest = whole.cut(text, keep);
-    whole.finish(text.substr(text.size() - rest), keep);
+    LineSplitter::splitAll(text, keep);
     m_nextLine += block.m_lines.size();
     m_ended = true;
     return true;

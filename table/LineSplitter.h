@@ -54,6 +54,13 @@ public:
         m_afterCr = false;
     }
 
+    // Every line of a text given whole.
+    template <class OnLine> static void splitAll(std::string_view text, OnLine&& onLine) {
+        LineSplitter splitter;
+        const std::size_t rest = splitter.cut(text, onLine);
+        splitter.finish(text.substr(text.size() - rest), onLine);
+    }
+
     // Whether the text so far ended in a CR whose LF may still come.
     bool afterCr() const { return m_afterCr; }
 

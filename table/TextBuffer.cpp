@@ -11,9 +11,7 @@ TextBuffer TextBuffer::fromText(std::string text) {
         const auto begin = static_cast<std::size_t>(line.data() - all.data());
         buffer.m_lines.push_back({begin, begin + line.size()});
     };
-    LineSplitter splitter;
-    const std::size_t rest = splitter.cut(all, keep);
-    splitter.finish(all.substr(all.size() - rest), keep);
+    LineSplitter::splitAll(all, keep);
     buffer.m_lines.shrink_to_fit();
     buffer.m_text = std::move(text);
     return buffer;
