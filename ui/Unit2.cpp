@@ -37,47 +37,47 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, dialogFrame) {
     m_layout = FormLayout(font());
     setFixedSize(m_layout.scaled(QSize(298, 213)));
 
-    m_Panel1 = new platform::Panel(this);
-    m_Panel1->setObjectName(QStringLiteral("Panel1"));
-    m_Panel1->setGeometry(m_layout.scaled(QRect(8, 8, 281, 161)));
-    m_Panel1->setBevelOuter(platform::Panel::Bevel::Lowered);
-    m_Panel1->setBevelInner(platform::Panel::Bevel::Raised);
+    Panel1 = new platform::Panel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(m_layout.scaled(QRect(8, 8, 281, 161)));
+    Panel1->setBevelOuter(platform::Panel::Bevel::Lowered);
+    Panel1->setBevelInner(platform::Panel::Bevel::Raised);
 
-    m_ProgramIcon = new platform::JpegPicture(m_Panel1);
-    m_ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    m_ProgramIcon->setGeometry(m_layout.scaled(QRect(8, 8, 81, 137)));
-    m_ProgramIcon->loadFromResource(QStringLiteral(":/about.jpg"));
+    ProgramIcon = new platform::JpegPicture(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setGeometry(m_layout.scaled(QRect(8, 8, 81, 137)));
+    ProgramIcon->loadFromResource(QStringLiteral(":/about.jpg"));
 
     const QFont title = pixelFont(QStringLiteral("Comic Sans MS"), 16);
-    m_ProductName = new QLabel(QStringLiteral("Quorvel Calc"), m_Panel1);
-    m_ProductName->setObjectName(QStringLiteral("ProductName"));
-    m_ProductName->setFont(title);
-    placeLabel(m_ProductName, 120, 8);
+    ProductName = new QLabel(QStringLiteral("Quorvel Calc"), Panel1);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    ProductName->setFont(title);
+    placeLabel(ProductName, 120, 8);
 
-    m_Version = new QLabel(QStringLiteral("Version 2.0Alpha"), m_Panel1);
-    m_Version->setObjectName(QStringLiteral("Version"));
-    m_Version->setFont(title);
-    placeLabel(m_Version, 112, 32);
+    Version = new QLabel(QStringLiteral("Version 2.0Alpha"), Panel1);
+    Version->setObjectName(QStringLiteral("Version"));
+    Version->setFont(title);
+    placeLabel(Version, 112, 32);
 
-    m_Comments = new QLabel(QStringLiteral("Just move the cursor to a field and press Calc "
-                                           "Quorvel, and you  will got the Quorvel easily"),
-                            m_Panel1);
-    m_Comments->setObjectName(QStringLiteral("Comments"));
-    m_Comments->setFont(pixelFont(QStringLiteral("Comic Sans MS"), 13));
-    m_Comments->setTextFormat(Qt::PlainText);
-    m_Comments->setWordWrap(true);
-    m_Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Comments = new QLabel(QStringLiteral("Just move the cursor to a field and press Calc "
+                                         "Quorvel, and you  will got the Quorvel easily"),
+                          Panel1);
+    Comments->setObjectName(QStringLiteral("Comments"));
+    Comments->setFont(pixelFont(QStringLiteral("Comic Sans MS"), 13));
+    Comments->setTextFormat(Qt::PlainText);
+    Comments->setWordWrap(true);
+    Comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // A wrapping label keeps its width and grows to the height of its lines.
     const int commentsWidth = m_layout.scaled(153);
-    m_Comments->setGeometry(m_layout.scaled(104), m_layout.scaled(56), commentsWidth,
-                            m_Comments->heightForWidth(commentsWidth));
+    Comments->setGeometry(m_layout.scaled(104), m_layout.scaled(56), commentsWidth,
+                          Comments->heightForWidth(commentsWidth));
 
-    m_OKButton = new QPushButton(QStringLiteral("OK"), this);
-    m_OKButton->setObjectName(QStringLiteral("OKButton"));
-    m_OKButton->setGeometry(m_layout.scaled(QRect(111, 180, 75, 25)));
-    m_OKButton->setDefault(true);
-    connect(m_OKButton, &QPushButton::clicked, this, &QDialog::accept);
-    m_OKButton->setFocus();
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(m_layout.scaled(QRect(111, 180, 75, 25)));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    OKButton->setFocus();
 }
 
 void TAboutBox::placeLabel(QLabel* label, int left, int top) {
@@ -96,7 +96,7 @@ void TAboutBox::setVisible(bool visible) {
     }
     QDialog::setVisible(visible);
     if (visible) {
-        m_OKButton->setFocus();
+        OKButton->setFocus();
     }
 }
 

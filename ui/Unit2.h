@@ -26,13 +26,6 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
-    platform::Panel* Panel1() const { return m_Panel1; }
-    platform::JpegPicture* ProgramIcon() const { return m_ProgramIcon; }
-    QLabel* ProductName() const { return m_ProductName; }
-    QLabel* Version() const { return m_Version; }
-    QLabel* Comments() const { return m_Comments; }
-    QPushButton* OKButton() const { return m_OKButton; }
-
     // The layout was made where a line of the dialog's font is 13 pixels high; every
     // place and size is multiplied by this when the box is created.
     const FormLayout& formLayout() const { return m_layout; }
@@ -47,12 +40,13 @@ private:
     QPoint centredPosition();
 
     FormLayout m_layout{1.0};
-    platform::Panel* m_Panel1 = nullptr;
-    platform::JpegPicture* m_ProgramIcon = nullptr;
-    QLabel* m_ProductName = nullptr;
-    QLabel* m_Version = nullptr;
-    QLabel* m_Comments = nullptr;
-    QPushButton* m_OKButton = nullptr;
+    // The controls, named as on the form, owned by the box through their parents.
+    platform::Panel* Panel1 = nullptr;
+    platform::JpegPicture* ProgramIcon = nullptr;
+    QLabel* ProductName = nullptr;
+    QLabel* Version = nullptr;
+    QLabel* Comments = nullptr;
+    QPushButton* OKButton = nullptr;
     // Where the box stood when it was last hidden; empty until the first showing ends.
     std::optional<QPoint> m_lastPosition;
 };

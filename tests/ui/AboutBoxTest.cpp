@@ -20,6 +20,12 @@ using platform::Panel;
 
 class AboutBoxTest : public ::testing::Test {
 protected:
+    // A control of the box, found from outside by its name on the form.
+    template <class Control> Control* control(const char* name) const {
+        auto* found = box.findChild<Control*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
     int scaled(int pixels) const { return box.formLayout().scaled(pixels); }
     QRect scaled(QRect rect) const { return box.formLayout().scaled(rect); }
 
@@ -69,10 +75,10 @@ TEST_F(AboutBoxTest, PanelPictureAndButtonSitWhereTheFormPutsThem) {
         EXPECT_EQ(control->parentWidget()->objectName(), c.parent);
         EXPECT_EQ(control->geometry(), scaled(c.design));
     }
-    EXPECT_EQ(box.Panel1()->bevelOuter(), Panel::Bevel::Lowered);
-    EXPECT_EQ(box.Panel1()->bevelInner(), Panel::Bevel::Raised);
-    EXPECT_EQ(box.OKButton()->text(), "OK");
-    EXPECT_TRUE(box.OKButton()->isDefault());
+    EXPECT_EQ(control<Panel>("Panel1")->bevelOuter(), Panel::Bevel::Lowered);
+    EXPECT_EQ(control<Panel>("Panel1")->bevelInner(), Panel::Bevel::Raised);
+    EXPECT_EQ(control<QPushButton>("OKButton")->text(), "OK");
+    EXPECT_TRUE(control<QPushButton>("OKButton")->isDefault());
 }
 
 struct LabelCase {
@@ -97,7 +103,7 @@ TEST_F(AboutBoxTest, LabelsShowTheirCaptionsInComicSansAtTheirPlaces) {
         SCOPED_TRACE(c.name);
         const auto* label = box.findChild<QLabel*>(c.name);
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->parentWidget(), box.Panel1());
+        EXPECT_EQ(label->parentWidget(), control<Panel>("Panel1"));
         EXPECT_EQ(label->text(), c.caption);
         EXPECT_EQ(label->font().family(), "Comic Sans MS");
         EXPECT_EQ(label->font().pixelSize(), c.pixelSize);
@@ -106,7 +112,7 @@ TEST_F(AboutBoxTest, LabelsShowTheirCaptionsInComicSansAtTheirPlaces) {
 }
 
 TEST_F(AboutBoxTest, OneLineLabelsTakeTheSizeOfTheirCaption) {
-    for (QLabel* label : {box.ProductName(), box.Version()}) {
+    for (QLabel* label : {control<QLabel>("ProductName"), control<QLabel>("Version")}) {
         SCOPED_TRACE(label->objectName().toStdString());
         EXPECT_EQ(label->size(), label->sizeHint());
         const QFontMetrics metrics(label->font());
@@ -116,7 +122,7 @@ TEST_F(AboutBoxTest, OneLineLabelsTakeTheSizeOfTheirCaption) {
 }
 
 TEST_F(AboutBoxTest, CommentsWrapAtWordsWithinTheirWidthAndTakeTheHeightOfTheLines) {
-    QLabel* comments = box.Comments();
+    QLabel* comments = control<QLabel>("Comments");
     const int width = scaled(153);
     EXPECT_TRUE(comments->wordWrap());
     EXPECT_EQ(comments->width(), width);
@@ -139,9 +145,10 @@ TEST_F(AboutBoxTest, CommentsWrapAtWordsWithinTheirWidthAndTakeTheHeightOfTheLin
 }
 
 TEST_F(AboutBoxTest, LabelsNeitherOverlapNorLeaveThePanel) {
-    const QRect panel = box.Panel1()->rect();
-    const QRect picture = box.ProgramIcon()->geometry();
-    const QLabel* labels[] = {box.ProductName(), box.Version(), box.Comments()};
+    const QRect panel = control<Panel>("Panel1")->rect();
+    const QRect picture = control<platform::JpegPicture>("ProgramIcon")->geometry();
+    const QLabel* labels[] = {control<QLabel>("ProductName"), control<QLabel>("Version"),
+                              control<QLabel>("Comments")};
     for (std::size_t i = 0; i < std::size(labels); ++i) {
         SCOPED_TRACE(labels[i]->objectName().toStdString());
         EXPECT_TRUE(panel.contains(labels[i]->geometry()));
@@ -158,11 +165,11 @@ TEST_F(AboutBoxTest, EmbeddedPictureIsThePortraitJpeg) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QImage decoded = platform::JpegImage::decode(file.readAll());
     EXPECT_EQ(decoded.size(), QSize(300, 563));
-    EXPECT_EQ(box.ProgramIcon()->image().size(), QSize(300, 563));
+    EXPECT_EQ(control<platform::JpegPicture>("ProgramIcon")->image().size(), QSize(300, 563));
 }
 
 TEST_F(AboutBoxTest, PictureFillsItsWholeBoxStretched) {
-    platform::JpegPicture* picture = box.ProgramIcon();
+    platform::JpegPicture* picture = control<platform::JpegPicture>("ProgramIcon");
     const QImage shown = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(shown.size(), picture->size());
     const QImage expected =
@@ -207,7 +214,7 @@ TEST_F(AboutBoxTest, OnlyEnterAndSpaceCloseItFromTheKeyboard) {
         Seen seen;
         const int result = test::runModal(box, [&] {
             seen.modal = QApplication::activeModalWidget() == &box;
-            seen.okHasFocus = QApplication::focusWidget() == box.OKButton();
+            seen.okHasFocus = QApplication::focusWidget() == control<QPushButton>("OKButton");
             QTest::keyClick(QApplication::focusWidget(), c.key);
             seen.openAfterKey = box.isVisible();
         });
