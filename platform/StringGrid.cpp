@@ -73,24 +73,24 @@ void StringGrid::invalidateCells() {
 void StringGrid::setColCount(int count) {
     closeEditor(false);
     m_cols.setCount(count);
-    m_current = clampToScrolling(m_current);
-    m_extent = clampToScrolling(m_extent);
-    updateScrollBars();
-    viewport()->update();
+    keepCellsInRange();
 }
 
 void StringGrid::setRowCount(int count) {
     closeEditor(false);
     m_rows.setCount(count);
-    m_current = clampToScrolling(m_current);
-    m_extent = clampToScrolling(m_extent);
-    updateScrollBars();
-    viewport()->update();
+    keepCellsInRange();
 }
 
 void StringGrid::setFixedRows(int count) {
     closeEditor(false);
     m_rows.setFixed(std::min(count, rowCount() - 1));
+    keepCellsInRange();
+}
+
+// After the number of rows or columns, fixed or not, changed: the current cell and the
+// selection stay inside the scrolling cells.
+void StringGrid::keepCellsInRange() {
     m_current = clampToScrolling(m_current);
     m_extent = clampToScrolling(m_extent);
     updateScrollBars();
@@ -116,20 +116,21 @@ void StringGrid::setFixedCols(int count) {
 
 void StringGrid::setDefaultColWidth(int width) {
     m_cols.setDefaultSize(width);
-    updateScrollBars();
-    placeEditor();
-    viewport()->update();
+    sizesChanged();
 }
 
 void StringGrid::setDefaultRowHeight(int height) {
     m_rows.setDefaultSize(height);
-    updateScrollBars();
-    placeEditor();
-    viewport()->update();
+    sizesChanged();
 }
 
 void StringGrid::setColWidth(int col, int width) {
     m_cols.setSize(col, width);
+    sizesChanged();
+}
+
+// After a column width or row height changed: the scroll range and the editor follow.
+void StringGrid::sizesChanged() {
     updateScrollBars();
     placeEditor();
     viewport()->update();

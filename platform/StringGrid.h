@@ -109,6 +109,8 @@ private:
     int resizeBorderAt(QPoint pos) const;
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
+    void keepCellsInRange();
+    void sizesChanged();
     void placeEditor();
     void writeEditedText(const QString& text);
 
