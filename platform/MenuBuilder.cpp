@@ -30,11 +30,15 @@ void MenuBuilder::build(QMenuBar& bar, const std::vector<MenuItem>& menus) {
             bar.addSeparator()->setObjectName(item.name);
             continue;
         }
-        QMenu* menu = bar.addMenu(captions[static_cast<qsizetype>(i)]);
-        menu->setObjectName(item.name);
-        menu->menuAction()->setObjectName(item.name);
-        addItems(*menu, item.items);
+        fillMenu(*bar.addMenu(captions[static_cast<qsizetype>(i)]), item);
     }
+}
+
+// A menu of the bar or a submenu: named after its item, so that tests find it, and filled.
+void MenuBuilder::fillMenu(QMenu& menu, const MenuItem& item) {
+    menu.setObjectName(item.name);
+    menu.menuAction()->setObjectName(item.name);
+    addItems(menu, item.items);
 }
 
 void MenuBuilder::addItems(QMenu& menu, const std::vector<MenuItem>& items) {
@@ -46,10 +50,7 @@ void MenuBuilder::addItems(QMenu& menu, const std::vector<MenuItem>& items) {
             continue;
         }
         if (!item.items.empty()) {
-            QMenu* sub = menu.addMenu(captions[static_cast<qsizetype>(i)]);
-            sub->setObjectName(item.name);
-            sub->menuAction()->setObjectName(item.name);
-            addItems(*sub, item.items);
+            fillMenu(*menu.addMenu(captions[static_cast<qsizetype>(i)]), item);
             continue;
         }
         QAction* action = menu.addAction(captions[static_cast<qsizetype>(i)]);

@@ -16,6 +16,7 @@ public:
     static void build(QMenuBar& bar, const std::vector<MenuItem>& menus);
 
 private:
+    static void fillMenu(QMenu& menu, const MenuItem& item);
     static void addItems(QMenu& menu, const std::vector<MenuItem>& items);
 };
 
