@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,24 @@ private:
 // a read error: "Failed to Load Stream".
 std::string readRegularFile(const std::string& path);
 
+// Takes the bytes of a save, a piece at a time; throws TableError when they cannot be
+// written.
+using ByteSink = std::function<void(std::string_view)>;
+// Produces the bytes of a save into the sink it is given, so that the whole content never
+// has to be built first. It may be asked more than once, and gives the same bytes each time.
+using SaveContent = std::function<void(const ByteSink&)>;
+
 // Puts content in place of the file at path without ever leaving it half written: a
 // new file beside it is written, flushed to disk and renamed over it. On failure the
 // old file is untouched and the new one removed. An existing file keeps its permission
 // bits; a symbolic link keeps pointing where it did, its target being replaced.
 // "Cannot create file %s" when the new file cannot be made, "Failed to Save Stream"
 // when writing, flushing or the rename fails.
-void replaceFileWith(const std::string& path, std::string_view content);
+void replaceFileWith(const std::string& path, const SaveContent& content);
+
+// The same for content held whole.
+inline void replaceFileWith(const std::string& path, std::string_view content) {
+    replaceFileWith(path, [content](const ByteSink& write) { write(content); });
+}
 
 } // namespace quorvel

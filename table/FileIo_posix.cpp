@@ -185,7 +185,7 @@ std::string readRegularFile(const std::string& path) {
     }
 }
 
-void replaceFileWith(const std::string& path, std::string_view content) {
+void replaceFileWith(const std::string& path, const SaveContent& content) {
     const std::string target = finalTarget(path);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
@@ -204,7 +204,12 @@ void replaceFileWith(const std::string& path, std::string_view content) {
         throw TableError::cannotCreate(path);
     }
 
-    if (!writeAll(fd.get(), content) || ::fsync(fd.get()) != 0) {
+    content([&](std::string_view piece) {
+        if (!writeAll(fd.get(), piece)) {
+            throw TableError::failedToSave();
+        }
+    });
+    if (::fsync(fd.get()) != 0) {
         throw TableError::failedToSave();
     }
     // A failing close may be the first report of a lost write, so it is checked.

@@ -201,7 +201,7 @@ std::string readRegularFile(const std::string& path) {
     }
 }
 
-void replaceFileWith(const std::string& path, std::string_view content) {
+void replaceFileWith(const std::string& path, const SaveContent& content) {
     std::wstring wide;
     if (!toWide(path, wide)) {
         throw TableError::cannotCreate(path);
@@ -229,7 +229,12 @@ void replaceFileWith(const std::string& path, std::string_view content) {
     }
     TempFileGuard guard(tempPath);
 
-    if (!writeAll(file.get(), content) || !::FlushFileBuffers(file.get())) {
+    content([&](std::string_view piece) {
+        if (!writeAll(file.get(), piece)) {
+            throw TableError::failedToSave();
+        }
+    });
+    if (!::FlushFileBuffers(file.get())) {
         throw TableError::failedToSave();
     }
     if (!::CloseHandle(file.release())) {

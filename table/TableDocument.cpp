@@ -21,7 +21,7 @@ void TableDocument::Load(const std::string& path) {
 }
 
 void TableDocument::Save(const std::string& path) const {
-    replaceFileWith(path, m_edit.toCrLfText());
+    replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
 }
 
 void TableDocument::FillGridFromText() {

@@ -25,17 +25,35 @@ std::string_view TextBuffer::line(std::size_t i) const {
     return std::string_view(m_text).substr(bounds.begin, bounds.end - bounds.begin);
 }
 
-std::string TextBuffer::toCrLfText() const {
-    std::size_t size = 0;
-    for (const Bounds& bounds : m_lines) {
-        size += bounds.end - bounds.begin + 2;
-    }
-    std::string text;
-    text.reserve(size);
+void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& write) const {
+    // Short lines are gathered into one piece; a long line goes out as it stands.
+    constexpr std::size_t PieceSize = std::size_t{1} << 16;
+    std::string piece;
+    piece.reserve(PieceSize);
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
-        text += line(i);
-        text += "\r\n";
+        const std::string_view text = line(i);
+        if (piece.size() + text.size() + 2 > PieceSize) {
+            if (!piece.empty()) {
+                write(piece);
+                piece.clear();
+            }
+            if (text.size() + 2 > PieceSize) {
+                write(text);
+                write("\r\n");
+                continue;
+            }
+        }
+        piece += text;
+        piece += "\r\n";
     }
+    if (!piece.empty()) {
+        write(piece);
+    }
+}
+
+std::string TextBuffer::toCrLfText() const {
+    std::string text;
+    writeCrLfText([&](std::string_view piece) { text += piece; });
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,10 @@ public:
     // Empty past the last line.
     std::string_view line(std::size_t i) const;
 
-    // The lines joined in the form Save writes: each one followed by CR LF.
+    // The lines in the form Save writes, each one followed by CR LF, handed to write in
+    // pieces of bounded size, so that no second copy of the text is made.
+    void writeCrLfText(const std::function<void(std::string_view)>& write) const;
+    // The same joined into one string.
     std::string toCrLfText() const;
 
     void swap(TextBuffer& other) noexcept;
