@@ -27,10 +27,25 @@ public:
     std::size_t read(char* data, std::size_t size);
     // The size when the file was opened; it may change while it is read.
     std::uint64_t sizeWhenOpened() const { return m_size; }
+    // "Failed to Load Stream" when the file is no longer what was opened: another size or
+    // modification time, or the path now names another file. Asked once the last byte
+    // has been read, so that a table cut or grown meanwhile is never taken as whole.
+    void ensureUnchanged() const;
 
 private:
+    // What tells one state of a file from another.
+    struct Stamp {
+        std::uint64_t device = 0;
+        std::uint64_t file = 0;
+        std::uint64_t size = 0;
+        std::int64_t modified = 0; // in the system's own unit
+        bool operator==(const Stamp&) const = default;
+    };
+
+    std::string m_path;
     std::intptr_t m_handle; // a descriptor or a HANDLE, whichever the system uses
     std::uint64_t m_size = 0;
+    Stamp m_opened;
 };
 
 // The whole content of a regular file, opened as FileReader does. Anything else (a directory, a

@@ -114,6 +114,16 @@ void adviseHugePages(char* data, std::size_t size) {
     }
 }
 
+// The stamp of a file as stat gives it.
+template <class Stamp> Stamp stampOf(const struct stat& st) {
+    Stamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.file = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
 mode_t modeForNewFile() {
     // umask can only be read by setting it; the program has a single thread.
     const mode_t mask = ::umask(0);
@@ -125,7 +135,7 @@ mode_t modeForNewFile() {
 
 FileReader::FileReader(const std::string& path)
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
-    : m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    : m_path(path), m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
     struct stat st {};
     const int fd = static_cast<int>(m_handle);
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -135,6 +145,16 @@ FileReader::FileReader(const std::string& path)
         throw TableError::cannotOpen(path);
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
+    m_opened = stampOf<Stamp>(st);
+}
+
+void FileReader::ensureUnchanged() const {
+    struct stat now {};
+    struct stat named {};
+    if (::fstat(static_cast<int>(m_handle), &now) != 0 || stampOf<Stamp>(now) != m_opened ||
+        ::stat(m_path.c_str(), &named) != 0 || stampOf<Stamp>(named) != m_opened) {
+        throw TableError::failedToLoad();
+    }
 }
 
 FileReader::~FileReader() {
@@ -179,6 +199,7 @@ std::string readRegularFile(const std::string& path) {
             used += got;
         }
         content.resize(used);
+        file.ensureUnchanged();
         return content;
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();

@@ -134,10 +134,25 @@ bool writeAll(HANDLE file, std::string_view content) {
     return true;
 }
 
+// The stamp of an open file as Windows gives it.
+template <class Stamp> bool stampOf(HANDLE file, Stamp& stamp) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info)) {
+        return false;
+    }
+    stamp.device = info.dwVolumeSerialNumber;
+    stamp.file = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    stamp.size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    stamp.modified =
+        static_cast<std::int64_t>((std::uint64_t{info.ftLastWriteTime.dwHighDateTime} << 32) |
+                                  info.ftLastWriteTime.dwLowDateTime);
+    return true;
+}
+
 } // namespace
 
 FileReader::FileReader(const std::string& path)
-    : m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+    : m_path(path), m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
     std::wstring wide;
     if (!toWide(path, wide)) {
         throw TableError::cannotOpen(path);
@@ -150,7 +165,7 @@ FileReader::FileReader(const std::string& path)
     // Consoles, pipes and devices such as NUL are not tables; reading one could wait forever.
     if (!file.valid() || ::GetFileType(file.get()) != FILE_TYPE_DISK ||
         !::GetFileInformationByHandle(file.get(), &info) ||
-        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !stampOf(file.get(), m_opened)) {
         throw TableError::cannotOpen(path);
     }
     // Only a hint for reading the file whole; without it the file is read all the same.
@@ -162,6 +177,15 @@ FileReader::FileReader(const std::string& path)
 
 FileReader::~FileReader() {
     ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+}
+
+void FileReader::ensureUnchanged() const {
+    // Other writers are shut out while the file is open; the stamp still tells a file
+    // that changed before that share mode took hold.
+    Stamp now;
+    if (!stampOf(reinterpret_cast<HANDLE>(m_handle), now) || now != m_opened) {
+        throw TableError::failedToLoad();
+    }
 }
 
 std::size_t FileReader::read(char* data, std::size_t size) {
@@ -195,6 +219,7 @@ std::string readRegularFile(const std::string& path) {
             used += got;
         }
         content.resize(used);
+        file.ensureUnchanged();
         return content;
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();

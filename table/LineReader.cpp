@@ -57,6 +57,7 @@ bool LineReader::next(LineBlock& block) {
                 // The head read to tell RTF apart may not have been cut yet.
                 const std::size_t rest = m_splitter.cut(pending, keep);
                 m_splitter.finish(pending.substr(pending.size() - rest), keep);
+                m_file.ensureUnchanged();
                 m_ended = true;
                 m_rest.clear();
                 break;
@@ -104,6 +105,7 @@ bool LineReader::readRtf(LineBlock& block) {
             break;
         }
     }
+    m_file.ensureUnchanged();
     block.m_text = tableText(std::move(content));
     const std::string_view text(block.m_text);
     auto keep = [&](std::string_view line) {
