@@ -136,6 +136,10 @@ const std::vector<HostileFile>& hostileFiles() {
              return rtf;
          },
          std::nullopt},
+        // The text is three times the file, and grows while it is read.
+        {"RTF a megabyte of raw 8-bit bytes, 3 bytes of UTF-8 each",
+         [] { return "{\\rtf1 " + std::string(1 << 20, '\x80') + "}"; },
+         Lines{1, repeat("\u20ac", 1 << 20)}, 8},
         {"RTF 100,000 halves of surrogate pairs",
          [] { return "{\\rtf1\\uc0 " + repeat("\\u-10179 ", 100'000) + "}"; },
          Lines{1, std::string(100'000, '?')}},
@@ -189,7 +193,10 @@ TEST(HostileLoadTest, EveryFileEndsInItsLinesInMemoryProportionalToIt) {
         } else if (!content.starts_with("{\\rtf")) {
             EXPECT_TRUE(lines == splitPlainly(content)) << lines.count << " lines";
         }
-        EXPECT_LE(lines.joined.size() + 1, content.size() + lines.count);
+        // Plain text keeps its bytes; RTF text takes at most 3 bytes of UTF-8 for a byte read.
+        const std::size_t textLimit =
+            content.starts_with("{\\rtf") ? 3 * content.size() : content.size();
+        EXPECT_LE(lines.joined.size() + 1, textLimit + lines.count);
 
         // The grid takes at most 4096 bytes of a line whatever the file holds.
         document.FillGridFromText();
