@@ -5,6 +5,7 @@
 // splitting) without a disk write per input.
 
 #include "table/RowMask.h"
+#include "table/RtfReader.h"
 #include "table/TableDocument.h"
 #include "table/TextBuffer.h"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -66,14 +68,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     document.Load(file.path()); // a regular file in memory: nothing may throw
     const quorvel::TextBuffer& lines = document.MyEdit();
 
-    // Neither the RTF reader nor the line split ever makes more text than it was given.
+    // Plain text keeps its bytes, so the line split never makes more text than it was given;
+    // the RTF reader makes at most 3 bytes for each byte read, since a character of a code
+    // page is at most 3 bytes of UTF-8.
     std::size_t text = 0;
     for (std::size_t i = 0; i < lines.lineCount(); ++i) {
         const std::string_view line = lines.line(i);
         check(line.find_first_of("\r\n") == std::string_view::npos);
         text += line.size();
     }
-    check(text <= size);
+    const bool rtf =
+        quorvel::looksLikeRtf(std::string_view(reinterpret_cast<const char*>(data), size));
+    check(text <= (rtf ? 3 * size : size));
     check(lines.lineCount() <= size);
 
     // What Save writes loads back as the same lines.

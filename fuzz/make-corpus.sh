@@ -38,6 +38,18 @@ printf '%s' '{\rtf1\ansi\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red255\gr
 printf '%s' '{\rtf1 {\uc2\u8364 EU}\u-4064\'"'"'bf a\bin4 {}\}b{\pict\bin3 }\{}\\\{\}\~\_\-'\
 '{\object{\*\objdata 01}}c\' >fuzz_load/escapes.rtf
 printf '%s' '{\rtf1 {{{{\b x}}}{\fonttbl{\f0 a' >fuzz_load/unclosed.rtf
+# RTF as word processors write it: Unicode with and without fallbacks, code pages of the
+# document and of fonts (a double-byte one too), tables, headers, footers and fields.
+printf '%s' '{\rtf1\ansi\ansicpg1251\deff0{\fonttbl{\f0\fcharset0 A;}{\f1\fcharset128 J;}'\
+'{\f2\cpg1253 G;}}\uc1 \u1055\'"'"'3f{\uc0\u26862 }\u65296\'"'"'30\u-10179?\u-8704?\'"'"'cf'\
+'{\f1\'"'"'82\'"'"'a0\'"'"'83\\}{\f2\'"'"'e1}\emdash\lquote\enspace\par}' >fuzz_load/unicode.rtf
+printf '%s' '{\rtf1\ansi{\header\pard h\par}{\footer{\field{\*\fldinst PAGE}{\fldrslt 1}}}'\
+'{\*\pgdsctbl{\pgdsc0{\footerf f}}}\trowd\cellx1\cellx2\pard\intbl ID\cell Name\cell\row'\
+'\intbl 1\cell a\nestcell b\nestcell{\*\nesttableprops\trowd\nestrow}{\nonesttables\par}\cell\row'\
+'{\footnote n}{\*\annotation x}{\shp{\shprslt{\do y}}}{\listtext 1.}\pard end\par}' >fuzz_load/table-header.rtf
+# What the word processors wrote of a small table (see tests/table/fixtures).
+cp ../../tests/table/fixtures/levels-tabs.libreoffice.rtf ../../tests/table/fixtures/levels-tabs.abiword.rtf \
+    fuzz_load/
 
 # Row fill and mask: the last 8 bytes are the line number, the front a digit text.
 {

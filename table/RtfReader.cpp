@@ -1,22 +1,28 @@
 #include "RtfReader.h"
 
+#include "RtfFontTable.h"
+#include "RtfKeyword.h"
+#include "RtfTextOutput.h"
+
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace quorvel {
 namespace {
 
-// Destinations whose text is no part of the document's body.
-constexpr std::array<std::string_view, 6> kSkippedDestinations = {
-    "fonttbl", "colortbl", "stylesheet", "info", "pict", "object"};
+using Kind = RtfKeyword::Kind;
 
 // Longer control words are consumed but never match a known one.
 constexpr std::size_t kMaxWordLength = 32;
 
 // Parameters saturate here: no RTF value comes near it, and it cannot overflow.
 constexpr std::int64_t kNumberLimit = 9'999'999'999;
+
+// The code page of a document that names none: RTF's default character set, \ansi.
+constexpr unsigned kDefaultCodePage = 1252;
 
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -39,13 +45,11 @@ int hexValue(char c) {
     return -1;
 }
 
-// One pass over the bytes. Groups are counted, not stacked: the only group state that
-// changes the text is whether the group is skipped, and a skipped group skips everything
-// nested in it, so the depth at which skipping began is all there is to remember. That
-// keeps the state constant however deep or unbalanced hostile input nests.
-//
-// \ucN needs no state either: the fallback characters that follow \uN are what we keep,
-// and they are read like any other text whatever their count.
+// One pass over the bytes, without recursion. Two things a group changes and its
+// closing brace gives back decide the text: the code page of the current font and the
+// fallback count of \ucN. They are saved only when a group changes them, a few bytes a
+// group, so plain nesting, however deep, costs nothing. Skipping a destination needs
+// only the depth at which it began, since everything nested in it is skipped too.
 class RtfReader {
 public:
     explicit RtfReader(std::string_view rtf) : m_in(rtf) {}
@@ -53,48 +57,79 @@ public:
     std::string read() {
         while (!atEnd()) {
             const char c = m_in[m_pos++];
+            if (c == '\r' || c == '\n' || c == '\0') {
+                continue; // markup layout, not text
+            }
+            if (m_starred && !(c == '\\' && !atEnd() && isLetter(m_in[m_pos]))) {
+                m_starred = false;
+                skipGroup(); // \* before anything but a control word
+            }
             switch (c) {
             case '{':
+                m_fallbackLeft = 0; // a group ends a \uN's fallback
                 ++m_depth;
                 break;
             case '}':
+                m_fallbackLeft = 0;
                 if (m_depth == 0) {
                     break; // a stray brace before any group
                 }
-                if (m_skipping && m_depth == m_skipDepth) {
-                    m_skipping = false;
-                }
-                if (--m_depth == 0) {
-                    return std::move(m_out); // the outermost group is the document
+                closeGroup();
+                if (m_depth == 0) {
+                    return m_out.take(); // the outermost group is the document
                 }
                 break;
             case '\\':
                 readControl();
                 break;
-            case '\r':
-            case '\n':
-            case '\0':
-                break; // markup layout, not text
             default:
-                emit(c);
+                textByte(static_cast<unsigned char>(c));
                 break;
             }
         }
-        return std::move(m_out);
+        return m_out.take();
     }
 
 private:
+    // What a group may change and its closing brace gives back.
+    struct GroupState {
+        std::uint16_t codePage = 0; // of the current font; 0 for the document's
+        std::uint16_t fallbackCount = 1;
+    };
+    struct Saved {
+        std::uint32_t depth; // the group that changed the state
+        GroupState state;    // the state before it did
+    };
+
     bool atEnd() const { return m_pos >= m_in.size(); }
 
-    void emit(char c) {
-        if (!m_skipping) {
-            m_out.push_back(c);
-        }
+    // Inside a skipped destination or the font table nothing is text.
+    bool hidden() const { return m_skipping || m_fontTableDepth != 0; }
+
+    unsigned codePage() const {
+        return m_state.codePage != 0 ? m_state.codePage : m_documentCodePage;
     }
 
-    void emitLineBreak() {
-        emit('\r');
-        emit('\n');
+    // The characters after a \uN that stand for it in readers without Unicode: each
+    // byte, escape, control symbol and control word counts as one.
+    bool skipsAsFallback() {
+        if (m_fallbackLeft == 0) {
+            return false;
+        }
+        --m_fallbackLeft;
+        return true;
+    }
+
+    // A plain or escaped byte of text.
+    void textByte(unsigned char byte) {
+        if (hidden() || skipsAsFallback()) {
+            return;
+        }
+        if (byte < 0x80) {
+            m_out.text(static_cast<char>(byte));
+        } else {
+            m_out.codePageByte(byte, codePage());
+        }
     }
 
     // The group being read is dropped up to its own closing brace.
@@ -103,6 +138,58 @@ private:
             m_skipping = true;
             m_skipDepth = m_depth;
         }
+    }
+
+    void closeGroup() {
+        if (m_skipping && m_depth == m_skipDepth) {
+            m_skipping = false;
+        }
+        if (!m_saved.empty() && m_saved.back().depth == m_depth) {
+            m_state = m_saved.back().state;
+            m_saved.pop_back();
+        }
+        const bool fontTableEnds = m_fontTableDepth == m_depth;
+        --m_depth;
+        if (fontTableEnds) {
+            m_fontTableDepth = 0;
+            setCodePage(m_fonts.codePageOf(m_defaultFont)); // text before any \f
+        }
+    }
+
+    // Groups nested deeper than a saved depth can hold keep their changes until an
+    // outer group's close: only a file of gigabytes of braces gets there.
+    void saveState() {
+        if (m_depth > std::numeric_limits<std::uint32_t>::max()) {
+            return;
+        }
+        const auto depth = static_cast<std::uint32_t>(m_depth);
+        if (m_saved.empty() || m_saved.back().depth != depth) {
+            m_saved.push_back({depth, m_state});
+        }
+    }
+
+    void setCodePage(unsigned codePage) {
+        if (codePage != m_state.codePage) {
+            saveState();
+            m_state.codePage = static_cast<std::uint16_t>(codePage);
+        }
+    }
+
+    void setFallbackCount(std::int64_t count) {
+        const auto clamped = static_cast<std::uint16_t>(std::clamp<std::int64_t>(count, 0, 0xFFFF));
+        if (clamped != m_state.fallbackCount) {
+            saveState();
+            m_state.fallbackCount = clamped;
+        }
+    }
+
+    // A code page that the document or a font names, when it can be read here: 0 if not.
+    unsigned readableCodePage(std::int64_t codePage) {
+        if (codePage <= 0 || codePage > 0xFFFF) {
+            return 0;
+        }
+        const auto value = static_cast<unsigned>(codePage);
+        return m_out.knows(value) ? value : 0;
     }
 
     // After a backslash.
@@ -123,23 +210,29 @@ private:
         case '\\':
         case '{':
         case '}':
-            emit(c);
+            textByte(static_cast<unsigned char>(c));
+            break;
+        case '*':
+            m_starred = true;
             break;
         case '\r':
         case '\n':
-            emitLineBreak();
-            break;
-        case '*':
-            skipGroup();
+            if (!hidden() && !skipsAsFallback()) {
+                m_out.lineBreak();
+            }
             break;
         case '~':
-            emit(' ');
+            textByte(' ');
             break;
         case '_':
-            emit('-');
+            textByte('-');
             break;
         default:
-            break; // \- optional hyphen and the rarer symbols carry no text
+            // \- optional hyphen and the rarer symbols carry no text.
+            if (!hidden()) {
+                skipsAsFallback();
+            }
+            break;
         }
     }
 
@@ -154,7 +247,7 @@ private:
             return;
         }
         m_pos += 2;
-        emit(static_cast<char>(static_cast<unsigned char>(high * 16 + low)));
+        textByte(static_cast<unsigned char>(high * 16 + low));
     }
 
     void readControlWord() {
@@ -163,22 +256,134 @@ private:
             ++m_pos;
         }
         const std::size_t length = m_pos - start;
-        const std::string_view word =
-            length <= kMaxWordLength ? m_in.substr(start, length) : std::string_view{};
+        const RtfKeyword keyword =
+            length <= kMaxWordLength ? RtfKeyword::find(m_in.substr(start, length)) : RtfKeyword{};
         const std::int64_t number = readNumber();
         if (!atEnd() && m_in[m_pos] == ' ') {
             ++m_pos; // the delimiter belongs to the word
         }
 
-        if (word == "par" || word == "line") {
-            emitLineBreak();
-        } else if (word == "tab") {
-            emit('\t');
-        } else if (word == "bin") {
+        if (keyword.kind == Kind::Binary) {
+            // Its data may hold any byte, braces and backslashes included, wherever it is.
+            if (!m_starred && !hidden()) {
+                skipsAsFallback();
+            }
             skipBinary(number);
-        } else if (std::find(kSkippedDestinations.begin(), kSkippedDestinations.end(), word) !=
-                   kSkippedDestinations.end()) {
+        }
+        if (m_starred) {
+            m_starred = false;
+            if (keyword.kind != Kind::ReadStarred) {
+                skipGroup(); // an optional destination the reader does not know
+            }
+            return;
+        }
+        if (m_skipping || keyword.kind == Kind::Binary) {
+            return;
+        }
+        if (m_fontTableDepth != 0) {
+            readFontTableWord(keyword.kind, number);
+            return;
+        }
+        if (skipsAsFallback()) {
+            return;
+        }
+        readBodyWord(keyword, number);
+    }
+
+    void readBodyWord(RtfKeyword keyword, std::int64_t number) {
+        switch (keyword.kind) {
+        case Kind::LineBreak:
+            m_out.lineBreak();
+            break;
+        case Kind::Tab:
+            m_out.tab();
+            break;
+        case Kind::CellEnd:
+            m_out.cellEnd();
+            break;
+        case Kind::RowEnd:
+            m_out.rowEnd();
+            break;
+        case Kind::Character:
+            unicodeCharacter(keyword.value, 0);
+            break;
+        case Kind::Unicode:
+            unicodeCharacter(number, m_state.fallbackCount);
+            break;
+        case Kind::FallbackCount:
+            setFallbackCount(number);
+            break;
+        case Kind::Skip:
             skipGroup();
+            break;
+        case Kind::FontTable:
+            if (m_depth > 0) {
+                m_fontTableDepth = m_depth;
+                m_fontEntry = -1;
+            }
+            break;
+        case Kind::Font:
+            setCodePage(m_fonts.codePageOf(number));
+            break;
+        case Kind::Plain:
+            setCodePage(m_fonts.codePageOf(m_defaultFont));
+            break;
+        case Kind::DefaultFont:
+            m_defaultFont = number;
+            break;
+        case Kind::AnsiCodePage:
+            if (const unsigned page = readableCodePage(number)) {
+                m_documentCodePage = page;
+            }
+            break;
+        case Kind::CharacterSet:
+            if (const unsigned page = readableCodePage(keyword.value)) {
+                m_documentCodePage = page;
+            }
+            break;
+        default:
+            break; // formatting; a font table's words mean nothing outside it
+        }
+    }
+
+    // Inside the font table: which code page each font's bytes are in.
+    void readFontTableWord(Kind kind, std::int64_t number) {
+        switch (kind) {
+        case Kind::Font:
+            m_fontEntry = number;
+            m_fonts.define(number, 0);
+            break;
+        case Kind::FontCharset:
+            if (m_fontEntry >= 0) {
+                m_fonts.define(m_fontEntry,
+                               readableCodePage(RtfFontTable::codePageOfCharset(number)));
+            }
+            break;
+        case Kind::FontCodePage:
+            if (const unsigned page = readableCodePage(number); page != 0 && m_fontEntry >= 0) {
+                m_fonts.define(m_fontEntry, page);
+            }
+            break;
+        case Kind::Skip:
+            skipGroup();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // \uN, or a symbol's character when fallbackCount is 0. RTF writes values above
+    // 32767 as negative ones.
+    void unicodeCharacter(std::int64_t value, std::uint16_t fallbackCount) {
+        if (value < 0 && value >= -32768) {
+            value += 65536;
+        }
+        const bool taken =
+            value >= 0 && value <= 0xFFFF && m_out.unicode(static_cast<char32_t>(value));
+        if (taken) {
+            m_fallbackLeft = fallbackCount;
+        } else if (fallbackCount == 0) {
+            m_out.missing(); // and without a fallback, nothing else stands for it
         }
     }
 
@@ -202,7 +407,6 @@ private:
         return negative ? -value : value;
     }
 
-    // The data of \binN may hold any byte, braces and backslashes included.
     void skipBinary(std::int64_t count) {
         if (count <= 0) {
             return;
@@ -215,8 +419,17 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_depth = 0;
     bool m_skipping = false;
-    std::size_t m_skipDepth = 0; // depth of the group being skipped
-    std::string m_out;
+    std::size_t m_skipDepth = 0;      // depth of the group being skipped
+    bool m_starred = false;           // a \* waits for the word that names its destination
+    std::size_t m_fontTableDepth = 0; // depth of the font table's group; 0 outside it
+    std::int64_t m_fontEntry = -1;    // the font the font table is defining
+    RtfFontTable m_fonts;
+    std::int64_t m_defaultFont = 0;
+    unsigned m_documentCodePage = kDefaultCodePage;
+    GroupState m_state;
+    std::vector<Saved> m_saved;
+    std::uint16_t m_fallbackLeft = 0; // fallback characters of a \uN still to skip
+    RtfTextOutput m_out;
 };
 
 } // namespace

@@ -107,7 +107,42 @@ const std::vector<HostileFile>& hostileFiles() {
              return std::string("{\\rtf1 \\uc99999999999\\u-99999999999?\\uc-5\\u2147483648 "
                                 "\\u-2147483649 y}");
          },
-         linesFrom({"?y"})},
+         // The fallback of the first stands for it; the others have none.
+         linesFrom({"???y"})},
+        {"RTF 300,000 groups each changing the font and \\uc",
+         [] {
+             return "{\\rtf1{\\fonttbl{\\f1\\fcharset204 C;}}" +
+                    repeat("{\\f1\\uc2 {\\f0\\uc1 ", 150'000) + "\\'cf";
+         },
+         linesFrom({"\u00cf"})},
+        {"RTF 200,000 fonts each naming a code page",
+         [] {
+             std::string rtf = "{\\rtf1{\\fonttbl";
+             for (int font = 0; font < 200'000; ++font) {
+                 rtf += "{\\f" + std::to_string(font) + "\\fcharset204 F;}";
+             }
+             // Past the fonts kept, the document's code page.
+             return rtf + "}\\f5\\'cf\\f199999\\'cf}";
+         },
+         linesFrom({"\u041f\u00cf"})},
+        {"RTF a megabyte of escapes in a double-byte code page",
+         [] {
+             std::mt19937 random(11u);
+             std::string rtf = "{\\rtf1\\ansicpg932 ";
+             while (rtf.size() < (1u << 20)) {
+                 rtf += "\\'" + std::string(1, "0123456789abcdef"[random() % 16]) +
+                        "0123456789abcdef"[random() % 16];
+             }
+             return rtf;
+         },
+         std::nullopt},
+        // The text is three times the file, and grows while it is read.
+        {"RTF a megabyte of raw 8-bit bytes, 3 bytes of UTF-8 each",
+         [] { return "{\\rtf1 " + std::string(1 << 20, '\x80') + "}"; },
+         Lines{1, repeat("\u20ac", 1 << 20)}, 8},
+        {"RTF 100,000 halves of surrogate pairs",
+         [] { return "{\\rtf1\\uc0 " + repeat("\\u-10179 ", 100'000) + "}"; },
+         Lines{1, std::string(100'000, '?')}},
         {"RTF control words of 100,000 letters",
          [] {
              return "{\\rtf1 \\" + repeat("a", 100'000) + " x\\par" + repeat("b", 100'000) +
@@ -158,7 +193,10 @@ TEST(HostileLoadTest, EveryFileEndsInItsLinesInMemoryProportionalToIt) {
         } else if (!content.starts_with("{\\rtf")) {
             EXPECT_TRUE(lines == splitPlainly(content)) << lines.count << " lines";
         }
-        EXPECT_LE(lines.joined.size() + 1, content.size() + lines.count);
+        // Plain text keeps its bytes; RTF text takes at most 3 bytes of UTF-8 for a byte read.
+        const std::size_t textLimit =
+            content.starts_with("{\\rtf") ? 3 * content.size() : content.size();
+        EXPECT_LE(lines.joined.size() + 1, textLimit + lines.count);
 
         // The grid takes at most 4096 bytes of a line whatever the file holds.
         document.FillGridFromText();

@@ -1,9 +1,11 @@
 #include "table/RtfReader.h"
 
+#include "ProgramText.h"
 #include "TestText.h"
 
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -13,18 +15,32 @@
 namespace quorvel {
 namespace {
 
+using test::programText;
 using test::repeat;
 
 struct Case {
     const char* name;
     std::string rtf;
-    std::string text;
+    std::string text; // in UTF-8
+    // The text in Windows-1252 where it differs from the UTF-8 one.
+    std::optional<std::string> cp1252 = std::nullopt;
 };
 
+// Checks every case whose text is known for the program's code page, then skips the
+// test, naming the reason, if some were not.
 void expectTexts(const std::vector<Case>& cases) {
+    std::size_t unchecked = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(rtfToText(c.rtf), c.text);
+        const std::optional<std::string> text = c.cp1252 ? programText(c.text, *c.cp1252) : c.text;
+        if (!text) {
+            ++unchecked;
+            continue;
+        }
+        EXPECT_EQ(rtfToText(c.rtf), *text);
+    }
+    if (unchecked > 0) {
+        GTEST_SKIP() << unchecked << " cases unchecked: " << test::noExpectationsForCodePage();
     }
 }
 
@@ -34,11 +50,10 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
         {"par and line", R"({\rtf1 a\par b\line c\par})", "a\r\nb\r\nc\r\n"},
         {"backslash before a raw break", "{\\rtf1 a\\\r\nb\\\nc}", "a\r\nb\r\nc"},
         {"tab", R"({\rtf1 a\tab b})", "a\tb"},
-        {"hex escapes", R"({\rtf1 \'e9\'C4\'41\'ff\'00})",
+        {"hex escapes", R"({\rtf1 \'e9\'C4\'41\'ff\'00})", std::string("\u00e9\u00c4A\u00ff\0", 8),
          std::string("\xe9\xc4"
-                     "A\xff",
-                     4) +
-             '\0'},
+                     "A\xff\0",
+                     5)},
         {"escaped backslash and braces", R"({\rtf1 \\ \{\}})", "\\ {}"},
         {"symbols", R"({\rtf1 a\~b\_c\-d})", "a b-cd"},
         {"one delimiter space", R"({\rtf1 \b bold\b0  two})", "bold two"},
@@ -49,16 +64,89 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
     });
 }
 
-TEST(RtfReaderTest, KeepsUnicodeFallback) {
+// \uN is the character; the \ucN characters after it are the fallback of readers
+// without Unicode, and are skipped. On Windows a character the ANSI code page lacks is
+// the fallback, or "?" where there is none.
+TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
     expectTexts({
-        {"default count", R"({\rtf1 \u8364?x})", "?x"},
-        {"delimiter before fallback", R"({\rtf1 \u8364 ?x})", "?x"},
-        {"hex fallback", R"({\rtf1 \u8364\'80})", "\x80"},
-        {"negative value", R"({\rtf1 \u-4064\'bf})", "\xbf"},
-        {"count of two", R"({\rtf1 \uc2\u8364 EUx})", "EUx"},
-        {"count restored on close", R"({\rtf1 {\uc2 \u8364 EU}\u8364 ?x})", "EU?x"},
-        {"count zero", R"({\rtf1 \uc0\u8364 x})", "x"},
+        {"fallback of one", R"({\rtf1 \u8364?x})", "\u20acx", "\x80x"},
+        {"delimiter before fallback", R"({\rtf1 \u8364 ?x})", "\u20acx", "\x80x"},
+        {"hex fallback", R"({\rtf1 \u8364\'80})", "\u20ac", "\x80"},
+        {"count of two", R"({\rtf1 \uc2\u8364 EUx})", "\u20acx", "\x80x"},
+        {"count restored on close", R"({\rtf1 {\uc2 \u8364 EU}\u8364 ?x})", "\u20ac\u20acx",
+         "\x80\x80x"},
+        {"count zero", R"({\rtf1 \uc0\u8364 x})", "\u20acx", "\x80x"},
+        {"negative value is above 32767", R"({\rtf1 \u-3\'3f})", "\ufffd", "?"},
+        {"lacking on Windows: its fallback", R"({\rtf1 \u-4064\'bf})", "\uf020", "\xbf"},
+        {"Cyrillic with fallbacks", R"({\rtf1 \u1055\'3f\u1088\'3f x})", "\u041f\u0440 x", "?? x"},
+        {"Cyrillic without fallback", R"({\rtf1 \uc0\u1055 \u1088 x})", "\u041f\u0440x", "??x"},
+        {"full-width zero with a plain zero as fallback", R"({\rtf1 \u65296\'30})", "\uff10", "0"},
+        {"full-width zero without fallback", R"({\rtf1 \uc0\u-240 })", "\uff10", "?"},
+        {"CJK", R"({\rtf1 {\dbch \u26862\'3f\u26519\'3f}})", "\u68ee\u6797", "??"},
+        {"surrogate pair", R"({\rtf1 \u-10179?\u-8704?x})", "\U0001f600x", "?x"},
+        {"first half alone", R"({\rtf1 \u-10179?x\u-10179?\tab})", "?x?\t"},
+        {"second half alone", R"({\rtf1 \u-8704?x})", "?x"},
+        {"fallback ends at a group", R"({\rtf1 \uc3\u8364{a}b})", "\u20acab",
+         "\x80"
+         "ab"},
+        {"fallback counts control words", R"({\rtf1 \uc2\u8364\tab ab})", "\u20acb",
+         "\x80"
+         "b"},
+        {"fallback counts escapes", R"({\rtf1 \uc2\u8364\{\\x})", "\u20acx", "\x80x"},
+        {"symbols", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
+         "\u2014\u2013\u2022\u2018\u2019\u201c\u201d", "\x97\x96\x95\x91\x92\x93\x94"},
+        {"spaces", R"({\rtf1 a\enspace b\emspace c\qmspace d})", "a\u2002b\u2003c\u2005d",
+         "a?b?c?d"},
         {"alternate destination", R"({\rtf1 {\upr{a}{\*\ud{\u228 b}}}})", "a"},
+    });
+}
+
+// \'hh bytes and raw 8-bit bytes are read in the code page of the current font when
+// its \fcharset or \cpg names one, else in the document's (\ansicpg, \ansi, \mac, ...).
+TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
+    const std::string fonts = R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
+                              R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;}})";
+    expectTexts({
+        {"Windows-1252 by default", R"({\rtf1 \'e9\'80\'9f})", "\u00e9\u20ac\u0178",
+         "\xe9\x80\x9f"},
+        {"document code page", R"({\rtf1\ansi\ansicpg1251 \'cf\'f0})", "\u041f\u0440", "??"},
+        {"a raw 8-bit byte", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}", "\u041f\u0440", "??"},
+        {"an unknown code page is ignored", R"({\rtf1\ansicpg99999 \'e9})", "\u00e9", "\xe9"},
+        {"Macintosh", R"({\rtf1\mac \'8a})", "\u00e4", "\xe4"},
+        {"IBM PC", R"({\rtf1\pc \'81})", "\u00fc", "\xfc"},
+        {"font charset", "{\\rtf1" + fonts + R"(\f1\'cf\f0\'e9})", "\u041f\u00e9", "?\xe9"},
+        {"ANSI font in the document's code page",
+         "{\\rtf1\\ansicpg1251" + fonts + R"(\f0\'cf\f4\'f0})", "\u041f\u0440", "??"},
+        {"font code page", "{\\rtf1" + fonts + R"(\f2\'e1})", "\u03b1", "?"},
+        {"Macintosh font", "{\\rtf1" + fonts + R"(\f5\'8a})", "\u00e4", "\xe4"},
+        {"unknown font", "{\\rtf1" + fonts + R"(\f9\'e9})", "\u00e9", "\xe9"},
+        {"font restored on close", "{\\rtf1" + fonts + R"({\f1\'cf}\'cf})", "\u041f\u00cf",
+         "?\xcf"},
+        {"default font", "{\\rtf1\\deff1" + fonts + R"(\'cf})", "\u041f", "?"},
+        {"plain is the default font", "{\\rtf1\\deff1" + fonts + R"(\f0\'cf\plain\'cf})",
+         "\u00cf\u041f", "\xcf?"},
+        {"double-byte character", "{\\rtf1" + fonts + R"(\f3\'82\'a0})", "\u3042", "?"},
+        {"trail byte as an escaped symbol", "{\\rtf1" + fonts + R"(\f3\'83\\\'83\'5c})",
+         "\u30bd\u30bd", "??"},
+        {"trail byte as plain text", "{\\rtf1" + fonts + R"(\f3\'82`})", "\uff21", "?"},
+        {"lead byte without its trail", "{\\rtf1" + fonts + R"(\f3\'82\tab\'82})", "?\t?"},
+        {"font names are no text", R"({\rtf1{\fonttbl\f0\fcharset204 Arial;\f1 Times;}x})", "x"},
+    });
+}
+
+// A rich-text control gives a table's cells TAB-separated and each row as a line.
+TEST(RtfReaderTest, ReadsTablesAsLines) {
+    expectTexts({
+        {"one row", R"({\rtf1 \trowd\cellx100\cellx200\pard\intbl a\cell b\cell\row})", "a\tb\r\n"},
+        {"rows and an empty cell", R"({\rtf1 \intbl a\cell\cell c\cell\row\intbl d\cell\row x})",
+         "a\t\tc\r\nd\r\nx"},
+        {"cell groups", R"({\rtf1 {\intbl{a}\cell}{b\cell}{\trowd\cellx1\row}})", "a\tb\r\n"},
+        {"a last cell without its row", R"({\rtf1 a\cell})", "a\t"},
+        {"nested table",
+         R"({\rtf1 a\cell x\nestcell y\nestcell{\*\nesttableprops\trowd\nestrow})"
+         R"({\nonesttables\par}\cell\row})",
+         "a\tx\ty\r\n\r\n"},
+        {"a table in a header", R"({\rtf1 {\header a\cell\row}b})", "b"},
     });
 }
 
@@ -72,6 +160,24 @@ TEST(RtfReaderTest, SkipsDestinations) {
         {"object", R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict 00}}}x})", "x"},
         {"generator", R"({\rtf1{\*\generator Riched20 10.0;}x})", "x"},
         {"unknown starred", R"({\rtf1{\*\mydest {a}b}x})", "x"},
+        {"starred destination read for its words", R"({\rtf1{\*\nesttableprops a}x})", "ax"},
+        {"page headers and footers",
+         R"({\rtf1\sectd{\header h}{\headerl l}{\headerr r}{\headerf f}{\footer F\par})"
+         R"({\footerl L}{\footerr R}{\footerf 1}\pard body\par})",
+         "body\r\n"},
+        {"page styles", R"({\rtf1{\*\pgdsctbl{\pgdsc0{\header h\par}Default;}}x})", "x"},
+        {"footnote", R"({\rtf1 a{\super\chftn}{\footnote\pard\plain{\up6\chftn} note}b})", "ab"},
+        {"footnote separators", R"({\rtf1{\ftnsep\chftnsep}{\ftnsepc s}{\aftncn c}x})", "x"},
+        {"annotation", R"({\rtf1 a{\*\atnid JS}{\atnauthor J}\chatn{\annotation note}b})", "ab"},
+        {"field result kept", R"({\rtf1{\field{\*\fldinst HYPERLINK "x"}{\fldrslt link}}})",
+         "link"},
+        {"field instruction unmarked", R"({\rtf1{\field{\fldinst PAGE}{\fldrslt 1}}})", "1"},
+        {"shapes", R"({\rtf1{\shp{\*\shpinst{\sp{\sn a}{\sv 1}}}{\shprslt{\do x}}}y})", "y"},
+        {"picture for readers without shapes", R"({\rtf1{\nonshppict{\pict 00}}x})", "x"},
+        {"list numbers", R"({\rtf1{\listtext 1.\tab}{\pntext 2.}{\pn{\pntxta .}}x})", "x"},
+        {"list tables", R"({\rtf1{\*\listtable{\list a}}{\*\listoverridetable b}x})", "x"},
+        {"index and contents entries", R"({\rtf1 a{\xe b}{\tc c}{\txe d}{\rxe e}{\tcn f}g})", "ag"},
+        {"revision and file tables", R"({\rtf1{\revtbl{Unknown;}}{\filetbl{\file a}}x})", "x"},
         {"skip ends at its own brace", R"({\rtf1 a{keep\info{\title T} drop}b})", "akeepb"},
         {"binary data", R"({\rtf1 a\bin5 {}\}{b})", "ab"},
         {"binary in a picture", R"({\rtf1 {\pict\bin3 }\{}b})", "b"},
@@ -102,14 +208,17 @@ TEST(RtfReaderTest, ReadsHostileInputLeniently) {
     });
 }
 
-TEST(RtfReaderTest, RandomBytesGiveNoMoreTextThanInput) {
+// Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
+// within a bound of what was read whatever the input.
+TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> byte(0, 255);
     std::string rtf = "{\\rtf";
     while (rtf.size() < 1'000'000) {
         rtf.push_back(static_cast<char>(byte(random)));
     }
-    EXPECT_LE(rtfToText(rtf).size(), rtf.size());
+    EXPECT_LE(rtfToText(rtf).size(), 3 * rtf.size());
+    EXPECT_LE(rtfToText("{\\rtf1\\ansicpg932 " + rtf).size(), 3 * rtf.size());
 }
 
 TEST(RtfReaderTest, RecognisesRtf) {

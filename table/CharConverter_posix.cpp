@@ -1,0 +1,132 @@
+#include "CharConverter.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace quorvel {
+
+namespace {
+
+const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
+
+// glibc's name of a Windows code page: "CP" and the number for nearly all of them.
+std::string iconvName(unsigned codePage) {
+    struct Named {
+        unsigned codePage;
+        const char* name;
+    };
+    static constexpr Named named[] = {
+        {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {20127, "ASCII"},
+        {20866, "KOI8-R"},      {21866, "KOI8-U"},       {28591, "ISO-8859-1"},
+        {28592, "ISO-8859-2"},  {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
+        {28605, "ISO-8859-15"}, {51932, "EUC-JP"},       {51949, "EUC-KR"},
+        {54936, "GB18030"},     {65001, "UTF-8"},
+    };
+    for (const Named& n : named) {
+        if (n.codePage == codePage) {
+            return n.name;
+        }
+    }
+    return "CP" + std::to_string(codePage);
+}
+
+// UTF-8 by hand: the program's text on Linux, where every character fits.
+bool appendUtf8(char32_t c, std::string& out) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        return false;
+    }
+    auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return true;
+}
+
+} // namespace
+
+CharConverter::CharConverter() = default;
+
+CharConverter::~CharConverter() {
+    for (Handle& handle : m_handles) {
+        if (handle.open && handle.iconv) {
+            iconv_close(static_cast<iconv_t>(handle.iconv));
+        }
+    }
+}
+
+CharConverter::Handle& CharConverter::handleFor(unsigned codePage) {
+    for (Handle& handle : m_handles) {
+        if (handle.open && handle.codePage == codePage) {
+            return handle;
+        }
+    }
+    Handle& handle = m_handles[m_nextHandle];
+    m_nextHandle = (m_nextHandle + 1) % m_handles.size();
+    if (handle.open && handle.iconv) {
+        iconv_close(static_cast<iconv_t>(handle.iconv));
+    }
+    const iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
+    handle.codePage = codePage;
+    handle.iconv = cd == NoConversion ? nullptr : cd;
+    handle.open = true; // an unknown code page is remembered as unknown
+    return handle;
+}
+
+bool CharConverter::knows(unsigned codePage) {
+    return handleFor(codePage).iconv != nullptr;
+}
+
+CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::string_view bytes,
+                                                        std::string& out) {
+    void* const handle = handleFor(codePage).iconv;
+    if (!handle) {
+        return Result::Invalid;
+    }
+    const iconv_t cd = static_cast<iconv_t>(handle);
+    char input[4];
+    if (bytes.empty() || bytes.size() > sizeof input) {
+        return Result::Invalid;
+    }
+    bytes.copy(input, bytes.size());
+    // One character gives at most 4 bytes of UTF-8; the rest is room for a decoder that
+    // holds a character back to combine it with the next one and gives both at the end.
+    char output[16];
+    char* in = input;
+    std::size_t inLeft = bytes.size();
+    char* outAt = output;
+    std::size_t outLeft = sizeof output;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+        return errno == EINVAL ? Result::Incomplete : Result::Invalid;
+    }
+    if (inLeft != 0 ||
+        iconv(cd, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+        return Result::Invalid;
+    }
+    // One character of a code page is one of Unicode's: at most 3 bytes of UTF-8 for each
+    // byte read, which keeps the text within a bound of the document's size.
+    const auto made = static_cast<std::size_t>(outAt - output);
+    if (made == 0 || made > 3 * bytes.size()) {
+        return Result::Invalid;
+    }
+    out.append(output, made);
+    return Result::Done;
+}
+
+bool CharConverter::appendUnicode(char32_t c, std::string& out) {
+    return appendUtf8(c, out);
+}
+
+} // namespace quorvel

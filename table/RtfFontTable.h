@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quorvel {
+
+// The code page of each font of an RTF document's font table, for the \'hh bytes written
+// in it. A font that names none (and a font not in the table) is read in the document's
+// code page, which 0 stands for.
+class RtfFontTable {
+public:
+    // Fonts past this many are read in the document's code page: real documents have a
+    // few dozen, and the table stays small whatever a hostile one declares.
+    static constexpr std::size_t MaxFonts = 1024;
+
+    // The code page that a \fcharsetN names; 0 for those that name none (ANSI, the
+    // default, symbol fonts, OEM) and for values that are no character set.
+    static unsigned codePageOfCharset(std::int64_t charset);
+
+    // Font number font is read in codePage from now on.
+    void define(std::int64_t font, unsigned codePage);
+    unsigned codePageOf(std::int64_t font) const;
+
+private:
+    struct Font {
+        std::int64_t number;
+        unsigned codePage;
+    };
+    static bool byNumber(const Font& font, std::int64_t number);
+
+    std::vector<Font> m_fonts; // sorted by number
+};
+
+} // namespace quorvel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace quorvel {
+
+// What a control word known to the RTF reader does to the text.
+struct RtfKeyword {
+    enum class Kind : std::uint8_t {
+        Unknown,       // formatting and everything else: no text
+        LineBreak,     // \par, \line
+        Tab,           // \tab
+        CellEnd,       // \cell, \nestcell
+        RowEnd,        // \row, \nestrow
+        Character,     // \emdash, \lquote, ...: the character in value
+        Binary,        // \binN: N bytes of data follow
+        Skip,          // a destination that is not the document's text
+        ReadStarred,   // a destination marked \* that holds text control words
+        FontTable,     // \fonttbl
+        Font,          // \fN
+        FontCharset,   // \fcharsetN
+        FontCodePage,  // \cpgN
+        AnsiCodePage,  // \ansicpgN
+        CharacterSet,  // \ansi, \mac, \pc, \pca: the code page in value
+        DefaultFont,   // \deffN
+        Plain,         // \plain: the default character formatting, and so font
+        Unicode,       // \uN
+        FallbackCount, // \ucN
+    };
+
+    Kind kind = Kind::Unknown;
+    char32_t value = 0;
+
+    // Unknown for a word the reader does not know.
+    static RtfKeyword find(std::string_view word);
+};
+
+} // namespace quorvel
