@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-// The window tests need the program's own application object: it is the one that turns
+// The Qt test programs run inside the program's own application object: it is the one that turns
 // an escaping error into the error box.
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
