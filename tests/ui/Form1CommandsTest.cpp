@@ -1,4 +1,5 @@
 // The window's commands, driven from outside as a person would use them.
+#include "FileBytes.h"
 #include "Form1Fixture.h"
 
 #include <QApplication>
@@ -16,11 +17,7 @@ namespace {
 const std::vector<std::uint32_t> masks{0x00000005U, 0x80000001U, 0x7FFFFFFFU, 0x00000000U,
                                        0xFFFFFFFFU};
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+using test::fileBytes;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

@@ -1,4 +1,5 @@
 // A failed command leaves the window usable for the next one.
+#include "FileBytes.h"
 #include "Form1Fixture.h"
 
 #include <QDir>
@@ -8,11 +9,7 @@
 namespace quorvel {
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+using test::fileBytes;
 
 using Faults = Form1Fixture;
 
