@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "platform/FileDialog.h"
 #include "platform/StringGrid.h"
-#include "table/ErrorText.h"
+#include "ui/StartUp.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
     }
     const QString table = QString::fromLocal8Bit(argv[1]);
     quorvel::platform::Application application(argc, argv);
-    application.setTitle(QStringLiteral("Quorvel"));
-    application.setErrorTextRule(
-        [](std::string_view message) { return quorvel::errorText(message); });
+    quorvel::startUp(application);
 
     quorvel::TForm1 form;
     form.show();
