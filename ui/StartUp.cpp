@@ -7,9 +7,16 @@
 #include <string>
 #include <string_view>
 
+// The resources live in a static library: nothing would reach them, and the linker would
+// leave them out, unless something names them.
+static void initUiResources() {
+    Q_INIT_RESOURCE(ui);
+}
+
 namespace quorvel {
 
 void startUp(platform::Application& application) {
+    initUiResources();
     application.setTitle(QStringLiteral("Quorvel"));
     application.setErrorTextRule([](std::string_view message) { return errorText(message); });
     QIcon icon;

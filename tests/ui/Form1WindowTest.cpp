@@ -36,6 +36,13 @@ TEST_F(Window, StartsWithItsCaptionPlaceAndGrid) {
     EXPECT_FALSE(checkBox1()->isChecked());
 }
 
+TEST_F(Window, ShowsTheProgramIconInEverySize) {
+    const QList<QSize> sizes = m_form->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
+}
+
 struct ControlPlace {
     const char* name;
     QRect design;
