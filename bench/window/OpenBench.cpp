@@ -3,7 +3,7 @@
 //
 //   quorvel_open_bench TABLE
 #include "platform/Application.h"
-#include "platform/FileDialog.h"
+#include "platform/FileDialogTestGuard.h"
 #include "platform/StringGrid.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    quorvel::platform::FileDialog::setNextAnswer(table);
+    quorvel::platform::FileDialogTestGuard dialogs;
+    dialogs.setNextAnswer(table);
     const auto start = std::chrono::steady_clock::now();
     open->trigger();
     grid->viewport()->repaint();

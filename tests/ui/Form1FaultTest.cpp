@@ -20,7 +20,7 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     openTable(path);
 
     const QString nowhere = m_dir.filePath(QStringLiteral("missing/LvlTypes.txt"));
-    platform::FileDialog::setNextAnswer(nowhere);
+    m_dialogs.setNextAnswer(nowhere);
     triggerAction("SaveAs1");
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
