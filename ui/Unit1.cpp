@@ -5,6 +5,7 @@
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
+#include "platform/ShortCutCode.h"
 #include "platform/StringGrid.h"
 #include "table/RowMask.h"
 
@@ -29,6 +30,21 @@ QFont formFont() {
     font.setPixelSize(11);
     return font;
 }
+
+// Shortcuts as the form stores them: a key plus the code of each modifier held with it.
+constexpr int Ctrl = platform::shortCutCtrl;
+constexpr int Alt = platform::shortCutAlt;
+constexpr int openShortCut = Ctrl + 'O';
+constexpr int saveShortCut = Ctrl + 'S';
+constexpr int saveAsShortCut = Ctrl + Alt + 'A';
+constexpr int exitShortCut = Ctrl + 'Q';
+constexpr int calcShortCut = Ctrl + Alt + 'C';
+constexpr int copyShortCut = Ctrl + Alt + 'D';
+constexpr int editShortCut = Ctrl + Alt + 'E';
+// The numbers the form was saved with.
+static_assert(openShortCut == 16463 && saveShortCut == 16467 && saveAsShortCut == 49217);
+static_assert(exitShortCut == 16465 && calcShortCut == 49219 && copyShortCut == 49220);
+static_assert(editShortCut == 49221);
 
 const QString tableFilter = QStringLiteral("LvlTypes.txt|LvlTypes.txt");
 const QString tableName = QStringLiteral("LvlTypes.txt");
@@ -148,18 +164,19 @@ void TForm1::createMenu() {
          QStringLiteral("&File"),
          0,
          {},
-         {item("OpenO1", "&Open", 16463, &TForm1::OpenO1Click),
-          item("SaveS1", "&Save", 16467, &TForm1::SaveS1Click),
-          item("SaveAs1", "Save &As..", 49217, &TForm1::SaveAs1Click),
+         {item("OpenO1", "&Open", openShortCut, &TForm1::OpenO1Click),
+          item("SaveS1", "&Save", saveShortCut, &TForm1::SaveS1Click),
+          item("SaveAs1", "Save &As..", saveAsShortCut, &TForm1::SaveAs1Click),
           MenuItem{QStringLiteral("N1"), QStringLiteral("-"), 0, {}, {}},
-          item("ExitX1", "E&xit", 16465, &TForm1::ExitX1Click)}},
+          item("ExitX1", "E&xit", exitShortCut, &TForm1::ExitX1Click)}},
         {QStringLiteral("EditT1"),
          QStringLiteral("Edit"),
          0,
          {},
-         {item("CalcQuorvel1", "&Calc Quorvel", 49219, &TForm1::CalcQuorvel1Click),
-          item("CopyQuorvel1", "Copy &Quorvel", 49220, &TForm1::CopyQuorvel1Click),
-          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", 49221, &TForm1::EditLvlTypestxt1Click)}},
+         {item("CalcQuorvel1", "&Calc Quorvel", calcShortCut, &TForm1::CalcQuorvel1Click),
+          item("CopyQuorvel1", "Copy &Quorvel", copyShortCut, &TForm1::CopyQuorvel1Click),
+          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", editShortCut,
+               &TForm1::EditLvlTypestxt1Click)}},
         {QStringLiteral("Help1"),
          QStringLiteral("&Help"),
          0,
@@ -218,15 +235,6 @@ void TForm1::ExitX1Click() {
     close();
 }
 
-void TForm1::Calc1Click() {
-    Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
-}
-
-void TForm1::Copy1Click() {
-    Edit1->selectAll();
-    Edit1->copy();
-}
-
 void TForm1::CalcQuorvel1Click() {
     Calc1->click();
 }
@@ -237,10 +245,6 @@ void TForm1::CopyQuorvel1Click() {
 
 void TForm1::EditLvlTypestxt1Click() {
     MyGrid->setEditingEnabled(true);
-}
-
-void TForm1::CheckBox1Click() {
-    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
 }
 
 void TForm1::Me1Click() {
@@ -270,6 +274,19 @@ void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rec
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                     MyGrid->cellText(col, row));
     canvas.restore();
+}
+
+void TForm1::Calc1Click() {
+    Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
+}
+
+void TForm1::Copy1Click() {
+    Edit1->selectAll();
+    Edit1->copy();
+}
+
+void TForm1::CheckBox1Click() {
+    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
 #include "Form1Fixture.h"
+#include "platform/ShortCutCode.h"
 
 #include <QApplication>
 #include <QFile>
@@ -149,23 +150,30 @@ TEST_F(Window, AltEOpensTheEditMenu) {
     menu->close();
 }
 
+struct StoredShortCut {
+    const char* name;
+    int code; // as the form stores it
+    QKeySequence keys;
+};
+
 TEST_F(Window, MenuItemsCarryTheStoredShortcuts) {
-    const std::vector<std::pair<const char*, QKeySequence>> shortcuts{
-        {"OpenO1", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"SaveS1", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"SaveAs1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)},
-        {"ExitX1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"CalcQuorvel1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
-        {"CopyQuorvel1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D)},
-        {"EditLvlTypestxt1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
-        {"Me1", QKeySequence()},
-        {"About1", QKeySequence()},
+    const StoredShortCut shortcuts[] = {
+        {"OpenO1", 16463, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"SaveS1", 16467, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"SaveAs1", 49217, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)},
+        {"ExitX1", 16465, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"CalcQuorvel1", 49219, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+        {"CopyQuorvel1", 49220, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D)},
+        {"EditLvlTypestxt1", 49221, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
+        {"Me1", 0, QKeySequence()},
+        {"About1", 0, QKeySequence()},
     };
-    for (const auto& [name, keys] : shortcuts) {
-        SCOPED_TRACE(name);
-        QAction* item = action(name);
+    for (const StoredShortCut& stored : shortcuts) {
+        SCOPED_TRACE(stored.name);
+        QAction* item = action(stored.name);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->shortcut(), keys);
+        EXPECT_EQ(item->shortcut(), stored.keys);
+        EXPECT_EQ(platform::shortCutFromCode(stored.code), stored.keys);
     }
 }
 
