@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 
 namespace quorvel {
@@ -21,6 +22,14 @@ TEST_F(Window, StartsWithItsCaptionPlaceAndGrid) {
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
     EXPECT_EQ(m_form->frameGeometry().topLeft(), QPoint(195, 132));
     const FormLayout layout(m_form->layoutScale());
+    // The stored outer size, 595 x 425, holds a 4-pixel frame on each side, a 19-pixel
+    // caption and a 19-pixel menu bar; the window system's frame and the toolkit's menu
+    // bar take their places around the same client area.
+    const QMargins frame = m_form->windowHandle()->frameMargins();
+    const QSize outer = m_form->frameGeometry().size();
+    EXPECT_EQ(outer.width() - frame.left() - frame.right(), layout.scaled(595 - 2 * 4));
+    EXPECT_EQ(outer.height() - frame.top() - frame.bottom() - m_form->menuBar()->height(),
+              layout.scaled(425 - 2 * 4 - 19 - 19));
     EXPECT_EQ(m_form->centralWidget()->size(), layout.scaled(QSize(587, 379)));
 
     platform::StringGrid* g = grid();
@@ -194,22 +203,27 @@ std::pair<int, int> inkColumns(const QImage& cell, QRgb background) {
 }
 
 TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
-    // Rows 2 and 3 hold "W" and "&W" in column 1; neither is current or selected.
+    // Rows 2 and 3 hold "W" and "&W" in column 1; neither is current or selected. Row 3
+    // also holds "&0" in column 3 and "0" in columns 4 to 34: drawn, it reads "0".
     const QString path = m_dir.filePath(QStringLiteral("LvlTypes.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Title\r\nfirst\r\nW\tx\r\n&W\tx\r\n");
+    QByteArray markedLine = "&W\tx\t&0";
+    for (int col = 4; col <= 34; ++col) {
+        markedLine += "\t0";
+    }
+    file.write("Title\r\nfirst\r\nW\tx\r\n" + markedLine + "\t7\tend\r\n");
     file.close();
     openTable(path);
     ASSERT_EQ(grid()->cellText(1, 3), QStringLiteral("&W"));
 
     const QImage picture = grid()->viewport()->grab().toImage();
     const QImage plain = picture.copy(grid()->cellRect(1, 2));
-    const QImage marked = picture.copy(grid()->cellRect(1, 3));
+    const QImage markedCell = picture.copy(grid()->cellRect(1, 3));
     ASSERT_FALSE(plain.isNull());
     const QRgb background = grid()->palette().color(QPalette::Base).rgb();
     const auto [plainFirst, plainLast] = inkColumns(plain, background);
-    const auto [markedFirst, markedLast] = inkColumns(marked, background);
+    const auto [markedFirst, markedLast] = inkColumns(markedCell, background);
     ASSERT_GE(plainFirst, 0);
     // Text starts at the cell's left edge, no inset.
     EXPECT_LE(plainFirst, 1);
@@ -217,9 +231,11 @@ TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
     EXPECT_EQ(markedFirst, plainFirst);
     EXPECT_LE(std::abs(markedLast - plainLast), 1);
     // ... but underlined.
-    EXPECT_NE(marked, plain);
-    // The mask still sees the stored text.
-    EXPECT_EQ(grid()->cellText(1, 3), QStringLiteral("&W"));
+    EXPECT_NE(markedCell, plain);
+    // The mask sees the stored "&0", which is not "0": only bit 0 is set.
+    grid()->setCurrentCell(1, 3);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    EXPECT_EQ(edit1()->text(), QStringLiteral("1"));
 }
 
 } // namespace
