@@ -117,11 +117,11 @@ void TForm1::createControls() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->adjustSize();
-    placeLabel1();
 
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
+    placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
     Calc1->setObjectName(QStringLiteral("Calc1"));
@@ -196,9 +196,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::placeLabel1() {
-    Label1->move(
-        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen),
-        m_layout.scaled(7));
+    // The label keeps its centre at its stored fraction of the panel, but Edit1 keeps its
+    // distance from the left edge: on a wide panel the label stops against Edit1 instead
+    // of sliding under it.
+    const int centred =
+        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen);
+    Label1->move(std::max(0, std::min(centred, Edit1->x() - Label1->width())), m_layout.scaled(7));
 }
 
 void TForm1::FormCreate() {

@@ -94,7 +94,7 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
     auto* label = m_form->findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(label, nullptr);
-    for (int width : {layout.scaled(587), 400, 900}) {
+    for (int width : {layout.scaled(587), 400, 900, 1200, 2400}) {
         SCOPED_TRACE(width);
         m_form->resize(width, m_form->height() + 40);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->centralWidget()->width() == width; }));
@@ -102,9 +102,18 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
         EXPECT_EQ(panel->geometry(),
                   QRect(0, client->height() - layout.scaled(29), width, layout.scaled(29)));
         EXPECT_EQ(grid()->geometry(), QRect(0, 0, width, panel->y()));
-        // Label1 keeps its centre at 51/587 of the panel; the others keep left and top.
-        const double centre = label->x() + label->width() / 2.0;
-        EXPECT_NEAR(centre, width * 51.0 / 587.0, 1.0);
+        // Label1 keeps its centre at 51/587 of the panel until that would slide it under
+        // Edit1; there it stops against Edit1. The others keep left and top.
+        const double centre = width * 51.0 / 587.0;
+        const int stop = edit1()->x() - label->width();
+        if (centre - label->width() / 2.0 <= stop) {
+            EXPECT_NEAR(label->x() + label->width() / 2.0, centre, 1.0);
+        } else {
+            EXPECT_EQ(label->x(), stop);
+        }
+        EXPECT_FALSE(label->geometry().intersects(edit1()->geometry()));
+        EXPECT_EQ(label->text(), QStringLiteral("Quorvel"));
+        EXPECT_EQ(label->size(), label->sizeHint()) << "the caption is shown whole";
         EXPECT_EQ(edit1()->pos(), layout.scaled(QRect(104, 3, 129, 21)).topLeft());
         EXPECT_EQ(checkBox1()->pos(), layout.scaled(QRect(464, 2, 105, 26)).topLeft());
     }
