@@ -12,12 +12,15 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 namespace quorvel {
@@ -54,6 +57,10 @@ const QString tableName = QStringLiteral("LvlTypes.txt");
 constexpr int designClientWidth = 587;
 constexpr int designClientHeight = 379;
 constexpr int panelHeight = 29;
+// Where the window's frame stands at start, and the frame that the stored outer size
+// counts: a 4-pixel border on each side below a 19-pixel caption.
+constexpr QPoint storedPlace(195, 132);
+constexpr QMargins storedFrame(4, 4 + 19, 4, 4);
 // Label1 keeps its centre at this fraction of the panel's width.
 constexpr int labelCentreNum = 51;
 constexpr int labelCentreDen = 587;
@@ -75,9 +82,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     createControls();
     createMenu();
 
-    move(195, 132);
     resize(m_layout.scaled(designClientWidth),
            m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
+    placeOnScreen();
 
     FormCreate();
 }
@@ -191,8 +198,39 @@ void TForm1::createMenu() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
+               windowHandle()->isExposed()) {
+        // By the first exposure the window manager has framed the window: its real frame
+        // replaces the estimate once.
+        windowHandle()->removeEventFilter(this);
+        placeOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        windowHandle()->installEventFilter(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::placeOnScreen() {
+    // Until the window manager has framed the window its frame is not known; the stored
+    // one, scaled as the layout, stands in.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        frame =
+            QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
+                     m_layout.scaled(storedFrame.right()), m_layout.scaled(storedFrame.bottom()));
+    }
+    const QScreen* screen = QGuiApplication::screenAt(storedPlace);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect outer(storedPlace, size().grownBy(frame));
+    move(screen ? FormLayout::placeOnScreen(outer, screen->availableGeometry()) : storedPlace);
 }
 
 void TForm1::placeLabel1() {

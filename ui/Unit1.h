@@ -42,11 +42,15 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
     void createMenu();
     void placeLabel1();
+    // Keeps the stored place where the whole window fits on the screen that holds it,
+    // otherwise moves the window onto that screen; its size stays.
+    void placeOnScreen();
 
     // The window.
     void FormCreate();
@@ -76,6 +80,7 @@ private:
     platform::FileDialog Open1{platform::FileDialog::Kind::Open}; // File > Open's dialog
     platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
     QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
+    bool m_placedOnScreen = false; // the first showing has checked the place
 
     // Owned by the window through their parents.
     platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell
