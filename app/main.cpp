@@ -15,5 +15,12 @@ int main(int argc, char* argv[]) {
     form1.setAboutBox(new quorvel::TAboutBox(&form1));
 
     form1.show();
+    // A table named on the command line (by a desktop's "Open with", or a file dropped on
+    // the program) opens as soon as the window is up. Windows hands the command line over
+    // in UTF-16, and arguments() reads it so, whatever the code page.
+    if (const QString table = quorvel::commandLineFile(QCoreApplication::arguments());
+        !table.isEmpty()) {
+        form1.openFileLater(table);
+    }
     return application.exec();
 }

@@ -26,4 +26,8 @@ void startUp(platform::Application& application) {
     application.setWindowIcon(icon);
 }
 
+QString commandLineFile(const QStringList& arguments) {
+    return arguments.size() > 1 ? arguments.at(1) : QString();
+}
+
 } // namespace quorvel

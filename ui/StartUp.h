@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
 namespace quorvel {
 
 namespace platform {
@@ -11,5 +14,10 @@ class Application;
 // the icon every window shows. The program, its window tests and its benchmarks all start
 // through here, so they run the same program.
 void startUp(platform::Application& application);
+
+// The table named on the command line (arguments as QCoreApplication gives them, the
+// program first): `quorvel FILE` opens FILE. Empty when none is named; names after the
+// first are left alone.
+QString commandLineFile(const QStringList& arguments);
 
 } // namespace quorvel

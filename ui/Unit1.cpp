@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "platform/Application.h"
 #include "platform/Command.h"
 #include "platform/FilePath.h"
 #include "platform/MenuBuilder.h"
@@ -11,14 +12,20 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -81,6 +88,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
 
     createControls();
     createMenu();
+    setAcceptDrops(true);
 
     resize(m_layout.scaled(designClientWidth),
            m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
@@ -128,6 +136,7 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
+    Edit1->installEventFilter(this);
     placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
@@ -195,7 +204,65 @@ void TForm1::createMenu() {
     platform::MenuBuilder::build(*menuBar(), menus);
 }
 
+namespace {
+
+// The one local file a drag carries, or an empty string when it carries anything else.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (!draggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!draggedFile(event->mimeData()).isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    const QString path = draggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: an error box must not hold the dragging program.
+    openFileLater(path);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Edit1 takes dropped text itself; a dropped file opens in the window wherever it lands.
+    if (watched == Edit1) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop: {
+            const auto* drag = static_cast<QDropEvent*>(event);
+            if (draggedFile(drag->mimeData()).isEmpty()) {
+                break;
+            }
+            if (event->type() == QEvent::DragEnter) {
+                dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            } else if (event->type() == QEvent::DragMove) {
+                dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            } else {
+                dropEvent(static_cast<QDropEvent*>(event));
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
     } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
@@ -250,10 +317,31 @@ void TForm1::FormCreate() {
 void TForm1::OpenO1Click() {
     setWindowTitle(QStringLiteral("Calc Quorvel"));
     if (Open1.execute(this)) {
-        std::string path = platform::toFilePath(Open1.fileName());
-        m_document.Load(path);
-        m_document.setOpenedFileName(std::move(path));
+        loadTable(Open1.fileName());
     }
+    showTable();
+}
+
+void TForm1::openFileLater(const QString& path) {
+    QTimer::singleShot(
+        0, this, [this, path] { platform::Application::runCommand([&] { openFile(path); }); });
+}
+
+void TForm1::openFile(const QString& path) {
+    setWindowTitle(QStringLiteral("Calc Quorvel"));
+    // As though it were confirmed in the dialog, which then offers it next time.
+    Open1.setFileName(QFileInfo(path).absoluteFilePath());
+    loadTable(Open1.fileName());
+    showTable();
+}
+
+void TForm1::loadTable(const QString& path) {
+    std::string name = platform::toFilePath(path);
+    m_document.Load(name);
+    m_document.setOpenedFileName(std::move(name));
+}
+
+void TForm1::showTable() {
     setWindowTitle(windowTitle() + QStringLiteral("  ") +
                    platform::fromFilePath(m_document.OpenedFileName()));
     m_document.FillGridFromText();

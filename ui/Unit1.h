@@ -37,17 +37,31 @@ public:
     // The box Help > About shows modally; not owned. Without one the item does nothing.
     void setAboutBox(QDialog* box) { m_aboutBox = box; }
 
+    // Opens path as File > Open does when its dialog confirms that name: the caption, the
+    // grid and, when the load fails, the error box with the caption left at "Calc
+    // Quorvel". It runs as a command of its own once the current event is done: for a
+    // table named on the command line or dropped on the window.
+    void openFileLater(const QString& path);
+
     // How much the window's places and sizes were scaled for its font.
     double layoutScale() const { return m_layout.scale(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
     void createMenu();
     void placeLabel1();
+    void openFile(const QString& path);
+    // Open's two halves: path into the text buffer and the opened file name, then the
+    // caption and the grid from them.
+    void loadTable(const QString& path);
+    void showTable();
     // Keeps the stored place where the whole window fits on the screen that holds it,
     // otherwise moves the window onto that screen; its size stays.
     void placeOnScreen();
