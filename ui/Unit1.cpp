@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace quorvel {
 
@@ -218,19 +219,29 @@ QString draggedFile(const QMimeData* data) {
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    if (!draggedFile(event->mimeData()).isEmpty()) {
+    // The file is read as the drag enters: on X11 a source may no longer hand its data
+    // over once the drop has begun.
+    m_draggedFile = draggedFile(event->mimeData());
+    if (!m_draggedFile.isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!draggedFile(event->mimeData()).isEmpty()) {
+    if (!m_draggedFile.isEmpty()) {
         event->acceptProposedAction();
     }
 }
 
+void TForm1::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    m_draggedFile.clear();
+}
+
 void TForm1::dropEvent(QDropEvent* event) {
-    const QString path = draggedFile(event->mimeData());
+    QString path = draggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        path = std::exchange(m_draggedFile, QString());
+    }
     if (path.isEmpty()) {
         return;
     }
@@ -244,21 +255,23 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1) {
         switch (event->type()) {
         case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            const auto* drag = static_cast<QDropEvent*>(event);
-            if (draggedFile(drag->mimeData()).isEmpty()) {
+            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).isEmpty()) {
                 break;
             }
-            if (event->type() == QEvent::DragEnter) {
-                dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-            } else if (event->type() == QEvent::DragMove) {
-                dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-            } else {
-                dropEvent(static_cast<QDropEvent*>(event));
-            }
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
             return true;
-        }
+        case QEvent::DragMove:
+            if (m_draggedFile.isEmpty()) {
+                break;
+            }
+            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            if (m_draggedFile.isEmpty()) {
+                break;
+            }
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
         default:
             break;
         }

@@ -51,6 +51,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
@@ -95,6 +96,7 @@ private:
     platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
     QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
     bool m_placedOnScreen = false; // the first showing has checked the place
+    QString m_draggedFile;         // the file a drag over the window carries, if one
 
     // Owned by the window through their parents.
     platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell

@@ -68,7 +68,8 @@ protected:
 TEST_F(OpenFromOutside, TheCommandLineOpensItsTableAsFileOpenWould) {
     const QString path = writeTable(QStringLiteral("LvlTypes.txt"), masks);
     startWith(path);
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path)) << m_form->windowTitle().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path))
+        << m_form->windowTitle().toStdString();
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
     grid()->setCurrentCell(1, 2);
     QTest::mouseClick(button("Calc1"), Qt::LeftButton);
@@ -133,6 +134,31 @@ TEST_F(OpenFromOutside, ADroppedFileThatCannotBeOpenedEndsInTheErrorBox) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
+}
+
+// Some X11 sources no longer hand their data over once the drop has begun.
+TEST_F(OpenFromOutside, ADropWithoutDataOpensTheFileTheDragBroughtIn) {
+    const QString path = writeTable(QStringLiteral("LvlTypes.txt"), masks);
+    const std::unique_ptr<QMimeData> data = filesDragged({path});
+    QWidget* target = grid()->viewport();
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    const QMimeData gone;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path));
+
+    // A drag that left the window leaves nothing behind for a later drop.
+    QDragEnterEvent again(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &again);
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(m_form.get(), &leave);
+    QDropEvent late(QPointF(at), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &late);
+    EXPECT_FALSE(late.isAccepted());
 }
 
 TEST_F(OpenFromOutside, OnlyASingleLocalFileIsTaken) {
