@@ -24,16 +24,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-exec 3<&-
-export DISPLAY=":$display_number"
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/../support/x-session.sh"
+start_xvfb "$work"
+pids+=("$xvfb_pid")
 export QT_SCALE_FACTOR=2
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -46,27 +40,6 @@ fail() {
     echo "FAIL: $*" >&2
     import -window root "$work/failure-$failures.png" 2>/dev/null || true
     failures=$((failures + 1))
-}
-
-# Waits for a shown window whose caption matches the pattern and prints its id.
-find_window() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-expect_clipboard() {
-    local wanted=$1 got=""
-    for _ in $(seq 100); do
-        got=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ "$got" = "$wanted" ] && return 0
-        sleep 0.05
-    done
-    fail "clipboard holds '$got', expected '$wanted'"
 }
 
 # The window with its frame, as the window manager drew it, must lie on the screen.
