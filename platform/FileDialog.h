@@ -18,12 +18,8 @@ public:
 
     explicit FileDialog(Kind kind);
 
-    void setTitle(const QString& title) { m_title = title; }
-    QString title() const { return m_title; }
-
     // "Description|Pattern[|Description|Pattern...]", patterns separated by ';'.
     void setFilter(const QString& filter) { m_filter = filter; }
-    QString filter() const { return m_filter; }
 
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString fileName() const { return m_fileName; }
