@@ -40,12 +40,12 @@ phase_summary() {
     echo
     echo "=== Summary ==="
     for i in "${!phase_names[@]}"; do
-        printf '  %-44s %-22s %s\n' "${phase_names[$i]}" "${phase_results[$i]}" \
+        printf '  %-50s %-22s %s\n' "${phase_names[$i]}" "${phase_results[$i]}" \
             "$(phase_duration "${phase_times[$i]}")"
         total=$((total + phase_times[i]))
         [ "${phase_results[$i]}" = passed ] || failed=$((failed + 1))
     done
-    printf '  %-44s %-22s %s\n' "all" \
+    printf '  %-50s %-22s %s\n' "all" \
         "$([ "$failed" -eq 0 ] && echo passed || echo "$failed FAILED")" "$(phase_duration "$total")"
     [ "$failed" -eq 0 ]
 }
