@@ -1,23 +1,11 @@
 #include "platform/Application.h"
-#include "table/ErrorText.h"
+#include "ui/StartUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
-#include <QIcon>
-#include <string>
-#include <string_view>
-
 int main(int argc, char* argv[]) {
     quorvel::platform::Application application(argc, argv);
-    application.setTitle(QStringLiteral("Quorvel"));
-    application.setErrorTextRule(
-        [](std::string_view message) { return quorvel::errorText(message); });
-    // Every window of the program, and its task-bar button, shows the program's icon.
-    QIcon icon;
-    for (const int size : {16, 32, 48}) {
-        icon.addFile(QStringLiteral(":/icons/quorvel-%1.png").arg(size), QSize(size, size));
-    }
-    application.setWindowIcon(icon);
+    quorvel::startUp(application);
 
     // The first window created is the main window: closing it ends the program.
     quorvel::TForm1 form1;
@@ -27,5 +15,12 @@ int main(int argc, char* argv[]) {
     form1.setAboutBox(new quorvel::TAboutBox(&form1));
 
     form1.show();
+    // A table named on the command line (by a desktop's "Open with", or a file dropped on
+    // the program) opens as soon as the window is up. Windows hands the command line over
+    // in UTF-16, and arguments() reads it so, whatever the code page.
+    if (const QString table = quorvel::commandLineFile(QCoreApplication::arguments());
+        !table.isEmpty()) {
+        form1.openFileLater(table);
+    }
     return application.exec();
 }

@@ -1,8 +1,10 @@
 #include "platform/FileDialog.h"
 
+#include "platform/FileDialogTestGuard.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <stdexcept>
+#include <optional>
 
 namespace quorvel::platform {
 
@@ -41,16 +43,11 @@ FileDialogRequest FileDialog::request(QWidget* parent) const {
 
 bool FileDialog::execute(QWidget* parent) {
     const FileDialogRequest shown = request(parent);
-    auto& answers = nextAnswers();
-    if (answers.empty()) {
-        if (testMode()) {
-            throw std::logic_error("The file dialog has no answer queued for this test");
-        }
+    FileDialogTestGuard* guard = FileDialogTestGuard::active();
+    if (guard == nullptr) {
         return runDialog(shown);
     }
-    const std::optional<QString> answer = answers.front();
-    answers.pop_front();
-    answered().push_back(shown);
+    const std::optional<QString> answer = guard->answer(shown);
     if (!answer) {
         return false;
     }
@@ -71,35 +68,6 @@ bool FileDialog::runDialog(const FileDialogRequest& shown) {
     }
     m_fileName = dialog.selectedFiles().constFirst();
     return true;
-}
-
-void FileDialog::setNextAnswer(std::optional<QString> path) {
-    nextAnswers().push_back(std::move(path));
-}
-
-const std::vector<FileDialogRequest>& FileDialog::answeredRequests() {
-    return answered();
-}
-
-void FileDialog::setTestMode(bool on) {
-    testMode() = on;
-    nextAnswers().clear();
-    answered().clear();
-}
-
-bool& FileDialog::testMode() {
-    static bool on = false;
-    return on;
-}
-
-std::deque<std::optional<QString>>& FileDialog::nextAnswers() {
-    static std::deque<std::optional<QString>> answers;
-    return answers;
-}
-
-std::vector<FileDialogRequest>& FileDialog::answered() {
-    static std::vector<FileDialogRequest> requests;
-    return requests;
 }
 
 } // namespace quorvel::platform

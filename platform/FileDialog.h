@@ -5,9 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-#include <deque>
-#include <optional>
-#include <vector>
 
 namespace quorvel::platform {
 
@@ -21,38 +18,23 @@ public:
 
     explicit FileDialog(Kind kind);
 
-    void setTitle(const QString& title) { m_title = title; }
-    QString title() const { return m_title; }
-
     // "Description|Pattern[|Description|Pattern...]", patterns separated by ';'.
     void setFilter(const QString& filter) { m_filter = filter; }
-    QString filter() const { return m_filter; }
 
     void setFileName(const QString& fileName) { m_fileName = fileName; }
     QString fileName() const { return m_fileName; }
 
     // Shows the dialog modally; true when the user confirmed a name, now in fileName().
+    // While a FileDialogTestGuard lives, the guard answers instead.
     bool execute(QWidget* parent);
 
     // The toolkit's name filters for a filter in the class library's form:
     // "Text|*.txt;*.csv" becomes "Text (*.txt *.csv)".
     static QStringList nameFiltersOf(const QString& filter);
 
-    // For tests: the answers the next showings give at once, in order, without a
-    // dialog (std::nullopt cancels), and what each answered showing would have shown.
-    static void setNextAnswer(std::optional<QString> path);
-    static const std::vector<FileDialogRequest>& answeredRequests();
-    // In test mode a showing with no answer queued throws instead of waiting for a
-    // user; switching the mode either way drops queued answers and records.
-    static void setTestMode(bool on);
-
 private:
     FileDialogRequest request(QWidget* parent) const;
     bool runDialog(const FileDialogRequest& request);
-
-    static std::deque<std::optional<QString>>& nextAnswers();
-    static std::vector<FileDialogRequest>& answered();
-    static bool& testMode();
 
     Kind m_kind;
     QString m_title;

@@ -1,21 +1,14 @@
 #include "platform/MessageBox.h"
 
+#include "platform/MessageBoxTestGuard.h"
+
 #include <QMessageBox>
 
 namespace quorvel::platform {
 
-MessageBox::TestHandler& MessageBox::testHandler() {
-    static TestHandler handler;
-    return handler;
-}
-
-void MessageBox::setTestHandler(TestHandler handler) {
-    testHandler() = std::move(handler);
-}
-
 void MessageBox::show(const MessageBoxRequest& request) {
-    if (const TestHandler& handler = testHandler()) {
-        handler(request);
+    if (MessageBoxTestGuard* guard = MessageBoxTestGuard::active()) {
+        guard->answer(request);
         return;
     }
     const QMessageBox::Icon icon = request.icon == MessageBoxRequest::Icon::Error

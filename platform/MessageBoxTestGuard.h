@@ -1,34 +1,34 @@
 #pragma once
 
-#include "platform/MessageBox.h"
+#include "platform/MessageBoxRequest.h"
 
-#include <utility>
 #include <vector>
 
 namespace quorvel::platform {
 
-// For tests: while it lives, every message box is recorded instead of shown.
+// For tests: while a guard lives, every message box is answered by the guard (with its
+// one button, OK) instead of a user and the guard records what the box would have shown,
+// so no test waits on a modal loop. The record belongs to the guard; a guard made while
+// another lives stands in for it until it ends.
 class MessageBoxTestGuard {
 public:
-    MessageBoxTestGuard() {
-        MessageBox::setTestHandler(
-            [this](const MessageBoxRequest& request) { m_requests.push_back(request); });
-    }
-    // Runs handler on every box as well, e.g. to check the state at the moment it shows.
-    explicit MessageBoxTestGuard(MessageBox::TestHandler handler) {
-        MessageBox::setTestHandler(
-            [this, handler = std::move(handler)](const MessageBoxRequest& request) {
-                m_requests.push_back(request);
-                handler(request);
-            });
-    }
-    ~MessageBoxTestGuard() { MessageBox::setTestHandler({}); }
+    MessageBoxTestGuard();
+    ~MessageBoxTestGuard();
     MessageBoxTestGuard(const MessageBoxTestGuard&) = delete;
     MessageBoxTestGuard& operator=(const MessageBoxTestGuard&) = delete;
 
+    // What each answered box would have shown, in order.
     const std::vector<MessageBoxRequest>& requests() const { return m_requests; }
 
+    // The box's side: the guard in force, or none.
+    static MessageBoxTestGuard* active();
+    // Records request and answers it with OK.
+    void answer(const MessageBoxRequest& request);
+
 private:
+    static MessageBoxTestGuard*& current();
+
+    MessageBoxTestGuard* m_previous;
     std::vector<MessageBoxRequest> m_requests;
 };
 

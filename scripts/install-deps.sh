@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a task needs, only those that are missing.
 # Usage: install-deps.sh build|test
+# As root it installs them, as another user through sudo; without either it names the
+# missing packages and the command that installs them. apt's output is shown only when it
+# fails.
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libgtest-dev
     fontconfig fonts-dejavu-core fonts-comic-neue)
-test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
+test_packages=("${build_packages[@]}" xvfb xauth openbox xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
     googletest g++-mingw-w64-x86-64 wine64)
 
@@ -19,9 +22,31 @@ missing=()
 for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "All ${#wanted[@]} packages for '$1' are installed."
+    exit 0
+fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+elif command -v sudo >/dev/null && { sudo -n true 2>/dev/null || [ -t 0 ]; }; then
+    as_root=(sudo)
+else
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (this user can neither be root nor use sudo here):" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing ${#missing[@]} packages: ${missing[*]}"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Waits for another apt that holds the lock rather than failing at once.
+if ! { "${as_root[@]}" apt-get -q -o DPkg::Lock::Timeout=600 update &&
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -q -y -o DPkg::Lock::Timeout=600 \
+        install --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "Installing the packages failed (apt's output above)." >&2
+    exit 1
+fi
+echo "Installed."

@@ -1,15 +1,24 @@
 #!/usr/bin/env bash
-# Builds Quorvel and runs every test.
+# Builds Quorvel and runs every test, phase by phase; a failing phase does not stop the
+# ones after it, and the summary at the end names each phase with its result and time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh test
+source scripts/phases.sh
+source scripts/test-sanitizers.sh
 
-echo "== normal build =="
-cmake --preset default
-cmake --build --preset default
-ctest --preset default
+normal_phase() {
+    cmake --preset default && cmake --build --preset default && ctest --preset default
+}
 
-scripts/test-sanitizers.sh
-
-echo "== Windows build of the core, tests under Wine =="
-scripts/test-windows.sh
+status=0
+if ! run_phase "packages (scripts/install-deps.sh test)" scripts/install-deps.sh test; then
+    phase_summary || true
+    exit 1
+fi
+run_phase "normal build and tests (build)" normal_phase || status=1
+run_phase "sanitizers: the whole suite (build-asan)" sanitizer_phase || status=1
+run_phase "fuzzers: corpus replay (build-fuzz)" fuzz_replay_phase || status=1
+run_phase "fuzzers: bounded runs" fuzz_run_phase || status=1
+run_phase "Windows: core and tests under Wine (build-mingw)" scripts/test-windows.sh || status=1
+phase_summary || status=1
+exit "$status"

@@ -1,23 +1,35 @@
 #include "ui/Unit1.h"
 
+#include "platform/Application.h"
 #include "platform/Command.h"
 #include "platform/FilePath.h"
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
+#include "platform/ShortCutCode.h"
 #include "platform/StringGrid.h"
 #include "table/RowMask.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
+#include <utility>
 
 namespace quorvel {
 
@@ -30,6 +42,21 @@ QFont formFont() {
     return font;
 }
 
+// Shortcuts as the form stores them: a key plus the code of each modifier held with it.
+constexpr int Ctrl = platform::shortCutCtrl;
+constexpr int Alt = platform::shortCutAlt;
+constexpr int openShortCut = Ctrl + 'O';
+constexpr int saveShortCut = Ctrl + 'S';
+constexpr int saveAsShortCut = Ctrl + Alt + 'A';
+constexpr int exitShortCut = Ctrl + 'Q';
+constexpr int calcShortCut = Ctrl + Alt + 'C';
+constexpr int copyShortCut = Ctrl + Alt + 'D';
+constexpr int editShortCut = Ctrl + Alt + 'E';
+// The numbers the form was saved with.
+static_assert(openShortCut == 16463 && saveShortCut == 16467 && saveAsShortCut == 49217);
+static_assert(exitShortCut == 16465 && calcShortCut == 49219 && copyShortCut == 49220);
+static_assert(editShortCut == 49221);
+
 const QString tableFilter = QStringLiteral("LvlTypes.txt|LvlTypes.txt");
 const QString tableName = QStringLiteral("LvlTypes.txt");
 
@@ -38,6 +65,10 @@ const QString tableName = QStringLiteral("LvlTypes.txt");
 constexpr int designClientWidth = 587;
 constexpr int designClientHeight = 379;
 constexpr int panelHeight = 29;
+// Where the window's frame stands at start, and the frame that the stored outer size
+// counts: a 4-pixel border on each side below a 19-pixel caption.
+constexpr QPoint storedPlace(195, 132);
+constexpr QMargins storedFrame(4, 4 + 19, 4, 4);
 // Label1 keeps its centre at this fraction of the panel's width.
 constexpr int labelCentreNum = 51;
 constexpr int labelCentreDen = 587;
@@ -58,10 +89,11 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
 
     createControls();
     createMenu();
+    setAcceptDrops(true);
 
-    move(195, 132);
     resize(m_layout.scaled(designClientWidth),
            m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
+    placeOnScreen();
 
     FormCreate();
 }
@@ -101,11 +133,12 @@ void TForm1::createControls() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->adjustSize();
-    placeLabel1();
 
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
+    Edit1->installEventFilter(this);
+    placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
     Calc1->setObjectName(QStringLiteral("Calc1"));
@@ -148,18 +181,19 @@ void TForm1::createMenu() {
          QStringLiteral("&File"),
          0,
          {},
-         {item("OpenO1", "&Open", 16463, &TForm1::OpenO1Click),
-          item("SaveS1", "&Save", 16467, &TForm1::SaveS1Click),
-          item("SaveAs1", "Save &As..", 49217, &TForm1::SaveAs1Click),
+         {item("OpenO1", "&Open", openShortCut, &TForm1::OpenO1Click),
+          item("SaveS1", "&Save", saveShortCut, &TForm1::SaveS1Click),
+          item("SaveAs1", "Save &As..", saveAsShortCut, &TForm1::SaveAs1Click),
           MenuItem{QStringLiteral("N1"), QStringLiteral("-"), 0, {}, {}},
-          item("ExitX1", "E&xit", 16465, &TForm1::ExitX1Click)}},
+          item("ExitX1", "E&xit", exitShortCut, &TForm1::ExitX1Click)}},
         {QStringLiteral("EditT1"),
          QStringLiteral("Edit"),
          0,
          {},
-         {item("CalcQuorvel1", "&Calc Quorvel", 49219, &TForm1::CalcQuorvel1Click),
-          item("CopyQuorvel1", "Copy &Quorvel", 49220, &TForm1::CopyQuorvel1Click),
-          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", 49221, &TForm1::EditLvlTypestxt1Click)}},
+         {item("CalcQuorvel1", "&Calc Quorvel", calcShortCut, &TForm1::CalcQuorvel1Click),
+          item("CopyQuorvel1", "Copy &Quorvel", copyShortCut, &TForm1::CopyQuorvel1Click),
+          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", editShortCut,
+               &TForm1::EditLvlTypestxt1Click)}},
         {QStringLiteral("Help1"),
          QStringLiteral("&Help"),
          0,
@@ -171,17 +205,121 @@ void TForm1::createMenu() {
     platform::MenuBuilder::build(*menuBar(), menus);
 }
 
+namespace {
+
+// The one local file a drag carries, or an empty string when it carries anything else.
+QString draggedFile(const QMimeData* data) {
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = data->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    // The file is read as the drag enters: on X11 a source may no longer hand its data
+    // over once the drop has begun.
+    m_draggedFile = draggedFile(event->mimeData());
+    if (!m_draggedFile.isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* event) {
+    if (!m_draggedFile.isEmpty()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TForm1::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
+    m_draggedFile.clear();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    QString path = draggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        path = std::exchange(m_draggedFile, QString());
+    }
+    if (path.isEmpty()) {
+        return;
+    }
+    event->acceptProposedAction();
+    // After the drop has ended: an error box must not hold the dragging program.
+    openFileLater(path);
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Edit1 takes dropped text itself; a dropped file opens in the window wherever it lands.
+    if (watched == Edit1) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).isEmpty()) {
+                break;
+            }
+            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
+            return true;
+        case QEvent::DragMove:
+            if (m_draggedFile.isEmpty()) {
+                break;
+            }
+            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
+            return true;
+        case QEvent::Drop:
+            if (m_draggedFile.isEmpty()) {
+                break;
+            }
+            dropEvent(static_cast<QDropEvent*>(event));
+            return true;
+        default:
+            break;
+        }
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
+    } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
+               windowHandle()->isExposed()) {
+        // By the first exposure the window manager has framed the window: its real frame
+        // replaces the estimate once.
+        windowHandle()->removeEventFilter(this);
+        placeOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+    if (!m_placedOnScreen) {
+        m_placedOnScreen = true;
+        windowHandle()->installEventFilter(this);
+    }
+    QMainWindow::showEvent(event);
+}
+
+void TForm1::placeOnScreen() {
+    // Until the window manager has framed the window its frame is not known; the stored
+    // one, scaled as the layout, stands in.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) {
+        frame =
+            QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
+                     m_layout.scaled(storedFrame.right()), m_layout.scaled(storedFrame.bottom()));
+    }
+    const QScreen* screen = QGuiApplication::screenAt(storedPlace);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect outer(storedPlace, size().grownBy(frame));
+    move(screen ? FormLayout::placeOnScreen(outer, screen->availableGeometry()) : storedPlace);
+}
+
 void TForm1::placeLabel1() {
-    Label1->move(
-        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen),
-        m_layout.scaled(7));
+    // The label keeps its centre at its stored fraction of the panel, but Edit1 keeps its
+    // distance from the left edge: on a wide panel the label stops against Edit1 instead
+    // of sliding under it.
+    const int centred =
+        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen);
+    Label1->move(std::max(0, std::min(centred, Edit1->x() - Label1->width())), m_layout.scaled(7));
 }
 
 void TForm1::FormCreate() {
@@ -192,10 +330,31 @@ void TForm1::FormCreate() {
 void TForm1::OpenO1Click() {
     setWindowTitle(QStringLiteral("Calc Quorvel"));
     if (Open1.execute(this)) {
-        std::string path = platform::toFilePath(Open1.fileName());
-        m_document.Load(path);
-        m_document.setOpenedFileName(std::move(path));
+        loadTable(Open1.fileName());
     }
+    showTable();
+}
+
+void TForm1::openFileLater(const QString& path) {
+    QTimer::singleShot(
+        0, this, [this, path] { platform::Application::runCommand([&] { openFile(path); }); });
+}
+
+void TForm1::openFile(const QString& path) {
+    setWindowTitle(QStringLiteral("Calc Quorvel"));
+    // As though it were confirmed in the dialog, which then offers it next time.
+    Open1.setFileName(QFileInfo(path).absoluteFilePath());
+    loadTable(Open1.fileName());
+    showTable();
+}
+
+void TForm1::loadTable(const QString& path) {
+    std::string name = platform::toFilePath(path);
+    m_document.Load(name);
+    m_document.setOpenedFileName(std::move(name));
+}
+
+void TForm1::showTable() {
     setWindowTitle(windowTitle() + QStringLiteral("  ") +
                    platform::fromFilePath(m_document.OpenedFileName()));
     m_document.FillGridFromText();
@@ -218,15 +377,6 @@ void TForm1::ExitX1Click() {
     close();
 }
 
-void TForm1::Calc1Click() {
-    Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
-}
-
-void TForm1::Copy1Click() {
-    Edit1->selectAll();
-    Edit1->copy();
-}
-
 void TForm1::CalcQuorvel1Click() {
     Calc1->click();
 }
@@ -237,10 +387,6 @@ void TForm1::CopyQuorvel1Click() {
 
 void TForm1::EditLvlTypestxt1Click() {
     MyGrid->setEditingEnabled(true);
-}
-
-void TForm1::CheckBox1Click() {
-    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
 }
 
 void TForm1::Me1Click() {
@@ -270,6 +416,19 @@ void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rec
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                     MyGrid->cellText(col, row));
     canvas.restore();
+}
+
+void TForm1::Calc1Click() {
+    Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
+}
+
+void TForm1::Copy1Click() {
+    Edit1->selectAll();
+    Edit1->copy();
+}
+
+void TForm1::CheckBox1Click() {
+    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
 }
 
 } // namespace quorvel

@@ -37,50 +37,75 @@ public:
     // The box Help > About shows modally; not owned. Without one the item does nothing.
     void setAboutBox(QDialog* box) { m_aboutBox = box; }
 
-    // The lines of the open table (the text buffer); never shown.
-    const TextBuffer& MyEdit() const { return m_document.MyEdit(); }
+    // Opens path as File > Open does when its dialog confirms that name: the caption, the
+    // grid and, when the load fails, the error box with the caption left at "Calc
+    // Quorvel". It runs as a command of its own once the current event is done: for a
+    // table named on the command line or dropped on the window.
+    void openFileLater(const QString& path);
+
     // How much the window's places and sizes were scaled for its font.
     double layoutScale() const { return m_layout.scale(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
     void createMenu();
     void placeLabel1();
+    void openFile(const QString& path);
+    // Open's two halves: path into the text buffer and the opened file name, then the
+    // caption and the grid from them.
+    void loadTable(const QString& path);
+    void showTable();
+    // Keeps the stored place where the whole window fits on the screen that holds it,
+    // otherwise moves the window onto that screen; its size stays.
+    void placeOnScreen();
 
+    // The window.
     void FormCreate();
+    // File menu.
     void OpenO1Click();
     void SaveS1Click();
     void SaveAs1Click();
     void ExitX1Click();
-    void Calc1Click();
-    void Copy1Click();
+    // Edit menu.
     void CalcQuorvel1Click();
     void CopyQuorvel1Click();
     void EditLvlTypestxt1Click();
-    void CheckBox1Click();
+    // Help menu.
     void Me1Click();
     void About1Click();
+    // The grid.
     void MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect,
                         platform::DrawCellState state);
+    // The controls of Panel1.
+    void Calc1Click();
+    void Copy1Click();
+    void CheckBox1Click();
 
-    TableDocument m_document;
-    DocumentCells m_cells{m_document.MyGrid()};
-    FormLayout m_layout;
-    platform::FileDialog Open1{platform::FileDialog::Kind::Open};
-    platform::FileDialog Save1{platform::FileDialog::Kind::Save};
-    QPointer<QDialog> m_aboutBox;
+    TableDocument m_document;                   // the open table: lines, path and cells
+    DocumentCells m_cells{m_document.MyGrid()}; // lets MyGrid show and edit those cells
+    FormLayout m_layout;                        // the scale from the stored layout to this font
+    platform::FileDialog Open1{platform::FileDialog::Kind::Open}; // File > Open's dialog
+    platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
+    QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
+    bool m_placedOnScreen = false; // the first showing has checked the place
+    QString m_draggedFile;         // the file a drag over the window carries, if one
 
     // Owned by the window through their parents.
-    platform::StringGrid* MyGrid = nullptr;
-    platform::Panel* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Calc1 = nullptr;
-    QPushButton* Copy1 = nullptr;
-    QCheckBox* CheckBox1 = nullptr;
+    platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell
+    platform::Panel* Panel1 = nullptr;      // the strip along the bottom under the grid
+    QLabel* Label1 = nullptr;               // "Quorvel", the caption of Edit1
+    QLineEdit* Edit1 = nullptr;             // the current row's mask in decimal, or typed text
+    QPushButton* Calc1 = nullptr;           // "Calc Quorvel": the current row's mask into Edit1
+    QPushButton* Copy1 = nullptr;           // "Copy Quorvel": Edit1's text to the clipboard
+    QCheckBox* CheckBox1 = nullptr;         // "Lock Column 1 ?": column 1 stays in view
 };
 
 } // namespace quorvel

@@ -41,12 +41,12 @@ private:
 
     FormLayout m_layout{1.0};
     // The controls, named as on the form, owned by the box through their parents.
-    platform::Panel* Panel1 = nullptr;
-    platform::JpegPicture* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Comments = nullptr;
-    QPushButton* OKButton = nullptr;
+    platform::Panel* Panel1 = nullptr;            // the bevelled frame round picture and text
+    platform::JpegPicture* ProgramIcon = nullptr; // the portrait picture, stretched to its box
+    QLabel* ProductName = nullptr;                // "Quorvel Calc"
+    QLabel* Version = nullptr;                    // "Version 2.0Alpha"
+    QLabel* Comments = nullptr;                   // the one-sentence usage hint, wrapped
+    QPushButton* OKButton = nullptr;              // the default button, closes the box
     // Where the box stood when it was last hidden; empty until the first showing ends.
     std::optional<QPoint> m_lastPosition;
 };

@@ -3,9 +3,9 @@
 //
 //   quorvel_open_bench TABLE
 #include "platform/Application.h"
-#include "platform/FileDialog.h"
+#include "platform/FileDialogTestGuard.h"
 #include "platform/StringGrid.h"
-#include "table/ErrorText.h"
+#include "ui/StartUp.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -21,9 +21,7 @@ int main(int argc, char** argv) {
     }
     const QString table = QString::fromLocal8Bit(argv[1]);
     quorvel::platform::Application application(argc, argv);
-    application.setTitle(QStringLiteral("Quorvel"));
-    application.setErrorTextRule(
-        [](std::string_view message) { return quorvel::errorText(message); });
+    quorvel::startUp(application);
 
     quorvel::TForm1 form;
     form.show();
@@ -35,7 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    quorvel::platform::FileDialog::setNextAnswer(table);
+    quorvel::platform::FileDialogTestGuard dialogs;
+    dialogs.setNextAnswer(table);
     const auto start = std::chrono::steady_clock::now();
     open->trigger();
     grid->viewport()->repaint();

@@ -84,6 +84,13 @@ icon=$(sed -n 's/^Icon=//p' "$root/usr/share/applications/quorvel.desktop")
 [ "$icon" = quorvel ] || fail "desktop entry names icon '$icon'"
 exec_line=$(sed -n 's/^Exec=//p' "$root/usr/share/applications/quorvel.desktop")
 [ -x "$root/usr/bin/${exec_line%% *}" ] || fail "desktop entry runs '$exec_line', not installed"
+# "Open with" hands the chosen file over, and offers the program for TAB-separated tables.
+[ "${exec_line#* }" = "%f" ] || fail "desktop entry runs '$exec_line', which takes no file"
+mime=$(sed -n 's/^MimeType=//p' "$root/usr/share/applications/quorvel.desktop")
+case ";$mime" in
+*";text/tab-separated-values;"*) ;;
+*) fail "desktop entry names the MIME types '$mime', not text/tab-separated-values" ;;
+esac
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed" >&2

@@ -97,7 +97,8 @@ TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
     onClick([] { throw 42; });
     QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
-    EXPECT_FALSE(m_boxes.requests()[0].text.isEmpty());
+    // The general text goes through the same text rule as any message.
+    EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("An unknown error ended the command!"));
     EXPECT_EQ(m_boxes.requests()[0].icon, MessageBoxRequest::Icon::Error);
 }
 

@@ -53,10 +53,10 @@ protected:
 };
 
 TEST_F(FileDialogTest, FirstShowingOffersTheInitialName) {
-    FileDialog::setNextAnswer(std::nullopt);
+    m_guard.setNextAnswer(std::nullopt);
     EXPECT_FALSE(m_open.execute(nullptr));
-    ASSERT_EQ(FileDialog::answeredRequests().size(), 1u);
-    const FileDialogRequest& shown = FileDialog::answeredRequests().front();
+    ASSERT_EQ(m_guard.requests().size(), 1u);
+    const FileDialogRequest& shown = m_guard.requests().front();
     EXPECT_FALSE(shown.save);
     EXPECT_EQ(shown.title, QStringLiteral("Open"));
     EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
@@ -66,20 +66,20 @@ TEST_F(FileDialogTest, FirstShowingOffersTheInitialName) {
 
 TEST_F(FileDialogTest, NextShowingStartsFromTheLastConfirmedName) {
     const QString chosen = path(lvlTypes);
-    FileDialog::setNextAnswer(chosen);
-    FileDialog::setNextAnswer(std::nullopt);
+    m_guard.setNextAnswer(chosen);
+    m_guard.setNextAnswer(std::nullopt);
     EXPECT_TRUE(m_open.execute(nullptr));
     EXPECT_EQ(m_open.fileName(), chosen);
     EXPECT_FALSE(m_open.execute(nullptr));
     EXPECT_EQ(m_open.fileName(), chosen) << "a cancel keeps the name";
-    ASSERT_EQ(FileDialog::answeredRequests().size(), 2u);
-    const FileDialogRequest& second = FileDialog::answeredRequests()[1];
+    ASSERT_EQ(m_guard.requests().size(), 2u);
+    const FileDialogRequest& second = m_guard.requests()[1];
     EXPECT_EQ(second.directory, m_folder.path());
     EXPECT_EQ(second.initialName, lvlTypes);
 }
 
 TEST_F(FileDialogTest, AConfirmedNameIsHeldAsAFullPath) {
-    FileDialog::setNextAnswer(QStringLiteral("relative/LvlTypes.txt"));
+    m_guard.setNextAnswer(QStringLiteral("relative/LvlTypes.txt"));
     ASSERT_TRUE(m_open.execute(nullptr));
     EXPECT_EQ(m_open.fileName(), QDir::current().absoluteFilePath("relative/LvlTypes.txt"));
 }
@@ -87,16 +87,36 @@ TEST_F(FileDialogTest, AConfirmedNameIsHeldAsAFullPath) {
 TEST_F(FileDialogTest, SaveDialogSaysSo) {
     FileDialog save(FileDialog::Kind::Save);
     save.setFileName(lvlTypes);
-    FileDialog::setNextAnswer(path(QStringLiteral("copy.txt")));
+    m_guard.setNextAnswer(path(QStringLiteral("copy.txt")));
     EXPECT_TRUE(save.execute(nullptr));
-    ASSERT_EQ(FileDialog::answeredRequests().size(), 1u);
-    EXPECT_TRUE(FileDialog::answeredRequests().front().save);
-    EXPECT_EQ(FileDialog::answeredRequests().front().title, QStringLiteral("Save As"));
+    ASSERT_EQ(m_guard.requests().size(), 1u);
+    EXPECT_TRUE(m_guard.requests().front().save);
+    EXPECT_EQ(m_guard.requests().front().title, QStringLiteral("Save As"));
     EXPECT_EQ(m_open.fileName(), lvlTypes) << "each dialog keeps its own name";
 }
 
-TEST_F(FileDialogTest, AShowingWithoutAnAnswerFailsInsteadOfWaiting) {
-    EXPECT_THROW(m_open.execute(nullptr), std::logic_error);
+// Each guard answers from its own queue: an inner one stands in for the outer one until it
+// ends, its showings never take the outer one's answers, and a showing it cannot answer
+// fails instead of waiting.
+TEST(FileDialogTestGuards, AnswerFromTheirOwnQueueAndRecord) {
+    FileDialog open(FileDialog::Kind::Open);
+    const QString outerPath = QDir::current().absoluteFilePath(QStringLiteral("outer.txt"));
+    {
+        FileDialogTestGuard outer;
+        outer.setNextAnswer(outerPath);
+        {
+            FileDialogTestGuard inner;
+            inner.setNextAnswer(std::nullopt);
+            EXPECT_FALSE(open.execute(nullptr));
+            EXPECT_THROW(open.execute(nullptr), std::logic_error);
+            EXPECT_EQ(inner.requests().size(), 1u);
+        }
+        EXPECT_TRUE(outer.requests().empty());
+        EXPECT_TRUE(open.execute(nullptr));
+        EXPECT_EQ(open.fileName(), outerPath);
+        EXPECT_EQ(outer.requests().size(), 1u);
+    }
+    EXPECT_EQ(FileDialogTestGuard::active(), nullptr);
 }
 
 // The real dialog, answered from inside its own modal loop: what it shows and that it

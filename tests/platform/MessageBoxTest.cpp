@@ -13,16 +13,24 @@ namespace {
 
 const QString meCaption = QStringLiteral(u"Me\uFF1F\uFF1F");
 
-TEST(MessageBoxHook, ReceivesTheRequestInsteadOfABox) {
+// Each guard keeps its own record: an inner one takes the boxes until it ends, then the
+// outer one takes them again; with none left the real box shows (MessageBoxReal below).
+TEST(MessageBoxTestGuards, RecordTheBoxesShownWhileTheyAreInForce) {
     QWidget owner;
-    MessageBoxTestGuard guard;
-    MessageBox::show({&owner, meCaption, QStringLiteral("Note"), MessageBoxRequest::Icon::None});
-    ASSERT_EQ(guard.requests().size(), 1u);
-    const MessageBoxRequest& request = guard.requests().front();
-    EXPECT_EQ(request.owner, &owner);
-    EXPECT_EQ(request.caption, meCaption);
-    EXPECT_EQ(request.text, QStringLiteral("Note"));
-    EXPECT_EQ(request.icon, MessageBoxRequest::Icon::None);
+    MessageBoxTestGuard outer;
+    {
+        MessageBoxTestGuard inner;
+        MessageBox::show(
+            {&owner, meCaption, QStringLiteral("Inner"), MessageBoxRequest::Icon::None});
+        ASSERT_EQ(inner.requests().size(), 1u);
+        EXPECT_EQ(inner.requests()[0].owner, &owner);
+        EXPECT_EQ(inner.requests()[0].text, QStringLiteral("Inner"));
+        EXPECT_TRUE(outer.requests().empty());
+    }
+    MessageBox::show({nullptr, meCaption, QStringLiteral("Outer"), MessageBoxRequest::Icon::Error});
+    ASSERT_EQ(outer.requests().size(), 1u);
+    EXPECT_EQ(outer.requests()[0].text, QStringLiteral("Outer"));
+    EXPECT_EQ(outer.requests()[0].icon, MessageBoxRequest::Icon::Error);
 }
 
 // What the real box looked like while it was up.

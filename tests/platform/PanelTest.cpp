@@ -50,10 +50,16 @@ TEST(Panel, DrawsItsBevelsOnTheButtonFace) {
     }
 }
 
-TEST(Panel, DefaultsToARaisedOuterBevelOnly) {
-    const Panel panel;
-    EXPECT_EQ(panel.bevelOuter(), Bevel::Raised);
-    EXPECT_EQ(panel.bevelInner(), Bevel::None);
+TEST(Panel, ANewPanelDrawsARaisedOuterBevelOnly) {
+    Panel panel;
+    panel.resize(20, 10);
+    const QImage image = panel.grab().toImage();
+    const QPalette& palette = panel.palette();
+    EXPECT_EQ(image.pixelColor(0, 0).name(), palette.color(QPalette::Light).name());
+    EXPECT_EQ(image.pixelColor(19, 9).name(), palette.color(QPalette::Dark).name());
+    // No inner bevel: the face starts one pixel in.
+    EXPECT_EQ(image.pixelColor(1, 1).name(), palette.color(QPalette::Button).name());
+    EXPECT_EQ(image.pixelColor(18, 8).name(), palette.color(QPalette::Button).name());
 }
 
 } // namespace

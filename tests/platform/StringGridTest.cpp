@@ -540,12 +540,3 @@ TEST_F(StringGridTest, HandlerPaintsOverTheTextAndTheGridDecoratesAfterIt) {
 }
 
 } // namespace
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS(); // listing the tests needs no display
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,7 +1,7 @@
+#include "ModalRun.h"
 #include "platform/JpegImage.h"
 #include "platform/JpegPicture.h"
 #include "platform/Panel.h"
-#include "tests/ui/ModalRun.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
+#include "ModalRun.h"
 #include "tests/ui/Form1Fixture.h"
-#include "tests/ui/ModalRun.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>

@@ -1,4 +1,5 @@
 // The window's commands, driven from outside as a person would use them.
+#include "FileBytes.h"
 #include "Form1Fixture.h"
 
 #include <QApplication>
@@ -16,11 +17,7 @@ namespace {
 const std::vector<std::uint32_t> masks{0x00000005U, 0x80000001U, 0x7FFFFFFFU, 0x00000000U,
                                        0xFFFFFFFFU};
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+using test::fileBytes;
 
 void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -39,7 +36,7 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(grid()->cellText(1, 0), QStringLiteral("Name"));
     EXPECT_EQ(grid()->cellText(0, 2), QStringLiteral("3"));
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
-    const auto& shown = platform::FileDialog::answeredRequests();
+    const auto& shown = m_dialogs.requests();
     ASSERT_EQ(shown.size(), 1U);
     EXPECT_EQ(shown[0].initialName, QStringLiteral("LvlTypes.txt"));
     EXPECT_EQ(shown[0].nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
@@ -182,7 +179,7 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     // Save As onto an existing file replaces it without a question.
     const QString copy = m_dir.filePath(QStringLiteral("copy.txt"));
     writeBytes(copy, "older content");
-    platform::FileDialog::setNextAnswer(copy);
+    m_dialogs.setNextAnswer(copy);
     triggerAction("SaveAs1");
     EXPECT_EQ(fileBytes(copy), loaded);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
@@ -195,9 +192,9 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     EXPECT_TRUE(boxes().empty());
 
     // The next Save As opens with the name last confirmed in it.
-    platform::FileDialog::setNextAnswer(std::nullopt);
+    m_dialogs.setNextAnswer(std::nullopt);
     triggerAction("SaveAs1");
-    const auto& shown = platform::FileDialog::answeredRequests();
+    const auto& shown = m_dialogs.requests();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().initialName, QStringLiteral("copy.txt"));
     EXPECT_EQ(shown.back().directory, m_dir.path());
@@ -231,7 +228,7 @@ TEST_F(Commands, FailedOpenShowsTheErrorAndKeepsTheGrid) {
 }
 
 TEST_F(Commands, CancelledFirstOpenShowsOnlyTheLineNumbers) {
-    platform::FileDialog::setNextAnswer(std::nullopt);
+    m_dialogs.setNextAnswer(std::nullopt);
     triggerAction("OpenO1");
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  "));
     for (int row = 0; row < grid()->rowCount(); ++row) {
@@ -250,12 +247,12 @@ TEST_F(Commands, CancelledLaterOpenRefillsFromTheLoadedText) {
     editBitCell(*this, 1, 0, QStringLiteral("0"));
     ASSERT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
 
-    platform::FileDialog::setNextAnswer(std::nullopt);
+    m_dialogs.setNextAnswer(std::nullopt);
     triggerAction("OpenO1");
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
     EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("1"));
     // The dialog opened with the path confirmed before.
-    const auto& shown = platform::FileDialog::answeredRequests();
+    const auto& shown = m_dialogs.requests();
     ASSERT_EQ(shown.size(), 2U);
     EXPECT_EQ(shown[1].directory, m_dir.path());
     EXPECT_EQ(shown[1].initialName, QStringLiteral("LvlTypes.txt"));

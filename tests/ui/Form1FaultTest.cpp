@@ -1,4 +1,5 @@
 // A failed command leaves the window usable for the next one.
+#include "FileBytes.h"
 #include "Form1Fixture.h"
 
 #include <QDir>
@@ -8,11 +9,7 @@
 namespace quorvel {
 namespace {
 
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
+using test::fileBytes;
 
 using Faults = Form1Fixture;
 
@@ -23,7 +20,7 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     openTable(path);
 
     const QString nowhere = m_dir.filePath(QStringLiteral("missing/LvlTypes.txt"));
-    platform::FileDialog::setNextAnswer(nowhere);
+    m_dialogs.setNextAnswer(nowhere);
     triggerAction("SaveAs1");
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));

@@ -66,7 +66,7 @@ QString Form1Fixture::maskText(std::uint32_t mask) {
 }
 
 void Form1Fixture::openTable(const QString& path) {
-    platform::FileDialog::setNextAnswer(path);
+    m_dialogs.setNextAnswer(path);
     triggerAction("OpenO1");
 }
 

@@ -1,5 +1,6 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
 #include "Form1Fixture.h"
+#include "platform/ShortCutCode.h"
 
 #include <QApplication>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <cmath>
 
 namespace quorvel {
@@ -20,6 +23,14 @@ TEST_F(Window, StartsWithItsCaptionPlaceAndGrid) {
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
     EXPECT_EQ(m_form->frameGeometry().topLeft(), QPoint(195, 132));
     const FormLayout layout(m_form->layoutScale());
+    // The stored outer size, 595 x 425, holds a 4-pixel frame on each side, a 19-pixel
+    // caption and a 19-pixel menu bar; the window system's frame and the toolkit's menu
+    // bar take their places around the same client area.
+    const QMargins frame = m_form->windowHandle()->frameMargins();
+    const QSize outer = m_form->frameGeometry().size();
+    EXPECT_EQ(outer.width() - frame.left() - frame.right(), layout.scaled(595 - 2 * 4));
+    EXPECT_EQ(outer.height() - frame.top() - frame.bottom() - m_form->menuBar()->height(),
+              layout.scaled(425 - 2 * 4 - 19 - 19));
     EXPECT_EQ(m_form->centralWidget()->size(), layout.scaled(QSize(587, 379)));
 
     platform::StringGrid* g = grid();
@@ -34,6 +45,13 @@ TEST_F(Window, StartsWithItsCaptionPlaceAndGrid) {
     EXPECT_EQ(QApplication::focusWidget(), g);
     EXPECT_TRUE(edit1()->text().isEmpty());
     EXPECT_FALSE(checkBox1()->isChecked());
+}
+
+TEST_F(Window, ShowsTheProgramIconInEverySize) {
+    const QList<QSize> sizes = m_form->windowIcon().availableSizes();
+    for (const int size : {16, 32, 48}) {
+        EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+    }
 }
 
 struct ControlPlace {
@@ -77,7 +95,7 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
     auto* label = m_form->findChild<QLabel*>(QStringLiteral("Label1"));
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(label, nullptr);
-    for (int width : {layout.scaled(587), 400, 900}) {
+    for (int width : {layout.scaled(587), 400, 900, 1200, 2400}) {
         SCOPED_TRACE(width);
         m_form->resize(width, m_form->height() + 40);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->centralWidget()->width() == width; }));
@@ -85,9 +103,18 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
         EXPECT_EQ(panel->geometry(),
                   QRect(0, client->height() - layout.scaled(29), width, layout.scaled(29)));
         EXPECT_EQ(grid()->geometry(), QRect(0, 0, width, panel->y()));
-        // Label1 keeps its centre at 51/587 of the panel; the others keep left and top.
-        const double centre = label->x() + label->width() / 2.0;
-        EXPECT_NEAR(centre, width * 51.0 / 587.0, 1.0);
+        // Label1 keeps its centre at 51/587 of the panel until that would slide it under
+        // Edit1; there it stops against Edit1. The others keep left and top.
+        const double centre = width * 51.0 / 587.0;
+        const int stop = edit1()->x() - label->width();
+        if (centre - label->width() / 2.0 <= stop) {
+            EXPECT_NEAR(label->x() + label->width() / 2.0, centre, 1.0);
+        } else {
+            EXPECT_EQ(label->x(), stop);
+        }
+        EXPECT_FALSE(label->geometry().intersects(edit1()->geometry()));
+        EXPECT_EQ(label->text(), QStringLiteral("Quorvel"));
+        EXPECT_EQ(label->size(), label->sizeHint()) << "the caption is shown whole";
         EXPECT_EQ(edit1()->pos(), layout.scaled(QRect(104, 3, 129, 21)).topLeft());
         EXPECT_EQ(checkBox1()->pos(), layout.scaled(QRect(464, 2, 105, 26)).topLeft());
     }
@@ -97,6 +124,53 @@ TEST(FormLayout, CentreRuleGivesTheStoredPlaceAtTheStoredWidth) {
     EXPECT_EQ(FormLayout::centredLeft(587, 47, 51, 587), 28);
     const FormLayout doubled(2.0);
     EXPECT_EQ(doubled.scaled(QRect(28, 7, 47, 13)), QRect(56, 14, 94, 26));
+}
+
+struct PlaceCase {
+    const char* what;
+    QRect frame;
+    QPoint placed;
+};
+
+TEST(FormLayout, PlaceOnScreenKeepsAFittingPlaceAndMovesTheRestOntoTheScreen) {
+    const QRect area(0, 0, 640, 512);
+    const PlaceCase cases[] = {
+        {"fits: stays", {20, 30, 595, 425}, {20, 30}},
+        {"fits exactly at the corner", {45, 87, 595, 425}, {45, 87}},
+        {"over the bottom edge: up", {195, 132, 595, 445}, {45, 67}},
+        {"over the right edge only: left", {100, 10, 595, 425}, {45, 10}},
+        {"above the top: down", {10, -30, 300, 200}, {10, 0}},
+        {"left of the screen: right", {-50, 10, 300, 200}, {0, 10}},
+        {"taller than the screen: top left kept in reach", {195, 132, 595, 900}, {45, 0}},
+        {"larger both ways", {195, 132, 1200, 900}, {0, 0}},
+    };
+    for (const PlaceCase& c : cases) {
+        EXPECT_EQ(FormLayout::placeOnScreen(c.frame, area), c.placed) << c.what;
+    }
+    // A second screen to the right: the same rule within its area.
+    EXPECT_EQ(FormLayout::placeOnScreen({1300, 600, 595, 445}, {1280, 0, 640, 512}),
+              QPoint(1300, 67));
+}
+
+// Run twice by ctest: at the normal scale, where the stored place fits, and at 200 % on a
+// 1280 x 1024 screen, where it does not.
+TEST_F(Window, StandsAtItsStoredPlaceWhereItFitsAndElseWhollyOnItsScreen) {
+    const QRect area = m_form->screen()->availableGeometry();
+    const QRect frame = m_form->frameGeometry();
+    const FormLayout layout(m_form->layoutScale());
+    EXPECT_EQ(m_form->centralWidget()->size(), layout.scaled(QSize(587, 379)))
+        << "moved, never shrunk";
+    if (area.contains(QRect(QPoint(195, 132), frame.size()))) {
+        EXPECT_EQ(frame.topLeft(), QPoint(195, 132));
+    } else {
+        SCOPED_TRACE("the stored place does not fit");
+        EXPECT_TRUE(area.contains(frame))
+            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+        // The panel with the mask is on the screen.
+        auto* panel = m_form->findChild<QWidget*>(QStringLiteral("Panel1"));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(area.contains(QRect(panel->mapToGlobal(QPoint(0, 0)), panel->size())));
+    }
 }
 
 TEST_F(Window, TabGoesThroughTheControlsInTheirOrder) {
@@ -142,23 +216,30 @@ TEST_F(Window, AltEOpensTheEditMenu) {
     menu->close();
 }
 
+struct StoredShortCut {
+    const char* name;
+    int code; // as the form stores it
+    QKeySequence keys;
+};
+
 TEST_F(Window, MenuItemsCarryTheStoredShortcuts) {
-    const std::vector<std::pair<const char*, QKeySequence>> shortcuts{
-        {"OpenO1", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"SaveS1", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {"SaveAs1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)},
-        {"ExitX1", QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {"CalcQuorvel1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
-        {"CopyQuorvel1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D)},
-        {"EditLvlTypestxt1", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
-        {"Me1", QKeySequence()},
-        {"About1", QKeySequence()},
+    const StoredShortCut shortcuts[] = {
+        {"OpenO1", 16463, QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"SaveS1", 16467, QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"SaveAs1", 49217, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_A)},
+        {"ExitX1", 16465, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {"CalcQuorvel1", 49219, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
+        {"CopyQuorvel1", 49220, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D)},
+        {"EditLvlTypestxt1", 49221, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_E)},
+        {"Me1", 0, QKeySequence()},
+        {"About1", 0, QKeySequence()},
     };
-    for (const auto& [name, keys] : shortcuts) {
-        SCOPED_TRACE(name);
-        QAction* item = action(name);
+    for (const StoredShortCut& stored : shortcuts) {
+        SCOPED_TRACE(stored.name);
+        QAction* item = action(stored.name);
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->shortcut(), keys);
+        EXPECT_EQ(item->shortcut(), stored.keys);
+        EXPECT_EQ(platform::shortCutFromCode(stored.code), stored.keys);
     }
 }
 
@@ -179,22 +260,27 @@ std::pair<int, int> inkColumns(const QImage& cell, QRgb background) {
 }
 
 TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
-    // Rows 2 and 3 hold "W" and "&W" in column 1; neither is current or selected.
+    // Rows 2 and 3 hold "W" and "&W" in column 1; neither is current or selected. Row 3
+    // also holds "&0" in column 3 and "0" in columns 4 to 34: drawn, it reads "0".
     const QString path = m_dir.filePath(QStringLiteral("LvlTypes.txt"));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Title\r\nfirst\r\nW\tx\r\n&W\tx\r\n");
+    QByteArray markedLine = "&W\tx\t&0";
+    for (int col = 4; col <= 34; ++col) {
+        markedLine += "\t0";
+    }
+    file.write("Title\r\nfirst\r\nW\tx\r\n" + markedLine + "\t7\tend\r\n");
     file.close();
     openTable(path);
     ASSERT_EQ(grid()->cellText(1, 3), QStringLiteral("&W"));
 
     const QImage picture = grid()->viewport()->grab().toImage();
     const QImage plain = picture.copy(grid()->cellRect(1, 2));
-    const QImage marked = picture.copy(grid()->cellRect(1, 3));
+    const QImage markedCell = picture.copy(grid()->cellRect(1, 3));
     ASSERT_FALSE(plain.isNull());
     const QRgb background = grid()->palette().color(QPalette::Base).rgb();
     const auto [plainFirst, plainLast] = inkColumns(plain, background);
-    const auto [markedFirst, markedLast] = inkColumns(marked, background);
+    const auto [markedFirst, markedLast] = inkColumns(markedCell, background);
     ASSERT_GE(plainFirst, 0);
     // Text starts at the cell's left edge, no inset.
     EXPECT_LE(plainFirst, 1);
@@ -202,9 +288,11 @@ TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
     EXPECT_EQ(markedFirst, plainFirst);
     EXPECT_LE(std::abs(markedLast - plainLast), 1);
     // ... but underlined.
-    EXPECT_NE(marked, plain);
-    // The mask still sees the stored text.
-    EXPECT_EQ(grid()->cellText(1, 3), QStringLiteral("&W"));
+    EXPECT_NE(markedCell, plain);
+    // The mask sees the stored "&0", which is not "0": only bit 0 is set.
+    grid()->setCurrentCell(1, 3);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    EXPECT_EQ(edit1()->text(), QStringLiteral("1"));
 }
 
 } // namespace

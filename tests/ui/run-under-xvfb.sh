@@ -25,47 +25,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and tells its number once it accepts clients.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&3 || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-exec 3<&-
-export DISPLAY=":$display_number"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$work/runtime"
+source "$(dirname "$0")/../support/x-session.sh"
+start_xvfb "$work"
 
 fail() {
     echo "FAIL: $*" >&2
     import -window root "$work/failure.png" 2>/dev/null || true
     exit 1
-}
-
-# Waits until the clipboard holds the wanted text (the copy travels through X events).
-expect_clipboard() {
-    local wanted=$1 got=""
-    for _ in $(seq 100); do
-        got=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ "$got" = "$wanted" ] && return 0
-        sleep 0.05
-    done
-    fail "clipboard holds '$got', expected '$wanted'"
-}
-
-# Waits for a shown window whose caption matches the pattern and prints its id. xdotool's
-# own --sync gives up with BadWindow when another window vanishes during its search (Qt
-# makes and drops helper windows at start-up), so the search is simply asked again. Only
-# mapped windows count: Qt captions a dialog before it maps it, and focusing a window that
-# is not yet mapped fails with BadMatch.
-find_window() {
-    local found=""
-    for _ in $(seq 200); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
 }
 
 # A table whose second data line has bits 0, 3 and 31 set.

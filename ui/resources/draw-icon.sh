@@ -3,7 +3,8 @@
 # amber (the current row) and a green "1" badge for the mask bit.
 #
 # Writes icons/hicolor/{16x16,32x32,48x48}/apps/quorvel.png (8-bit palette PNG)
-# and quorvel.ico with the same three pictures at 8 bits per pixel.
+# and the Windows program's ../../app/resources/quorvel.ico with the same three pictures
+# at 8 bits per pixel.
 #
 # The 16 px picture is drawn pixel by pixel, since a scaled-down drawing turns to
 # mush at that size; 32 and 48 px are drawn from shapes laid on the pixel grid.
@@ -133,5 +134,5 @@ for n in 16 32 48; do
     "$IM" "$work/q$n.png" -strip -dither None -colors 256 "PNG8:$dir/quorvel.png"
 done
 "$IM" icons/hicolor/16x16/apps/quorvel.png icons/hicolor/32x32/apps/quorvel.png \
-    icons/hicolor/48x48/apps/quorvel.png -type PaletteMatte quorvel.ico
-identify quorvel.ico
+    icons/hicolor/48x48/apps/quorvel.png -type PaletteMatte ../../app/resources/quorvel.ico
+identify ../../app/resources/quorvel.ico

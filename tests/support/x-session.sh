@@ -1,0 +1,48 @@
+# Sourced by the scripts that drive the built program on a virtual X display. The caller
+# defines fail MESSAGE (what a failed check does) before calling these.
+#   start_xvfb WORKDIR      starts Xvfb on a free display (1280 x 1024) and exports DISPLAY
+#   find_window PATTERN     waits for a shown window whose caption matches, prints its id
+#   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
+
+start_xvfb() {
+    local work=$1 display_number
+    # Xvfb picks a free display itself and tells its number once it accepts clients.
+    exec 3<> <(:)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    read -r -t 20 display_number <&3 || {
+        echo "Xvfb did not start" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    }
+    exec 3<&-
+    export DISPLAY=":$display_number"
+    unset QT_QPA_PLATFORM
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -m 700 "$work/runtime"
+}
+
+# xdotool's own --sync gives up with BadWindow when another window vanishes during its
+# search (Qt makes and drops helper windows at start-up), so the search is simply asked
+# again. Only mapped windows count: Qt captions a dialog before it maps it, and focusing a
+# window that is not yet mapped fails with BadMatch.
+find_window() {
+    local found=""
+    for _ in $(seq 200); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The copy travels through X events, so the clipboard is asked until it has the text.
+expect_clipboard() {
+    local wanted=$1 got=""
+    for _ in $(seq 100); do
+        got=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$got" = "$wanted" ] && return 0
+        sleep 0.05
+    done
+    fail "clipboard holds '$got', expected '$wanted'"
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel {
+
+namespace platform {
+class Application;
+} // namespace platform
+
+// Makes the application object the program's: its title (the task-bar button and the
+// error box's caption), the rule that turns an error's message into the box's text, and
+// the icon every window shows. The program, its window tests and its benchmarks all start
+// through here, so they run the same program.
+void startUp(platform::Application& application);
+
+// The table named on the command line (arguments as QCoreApplication gives them, the
+// program first): `quorvel FILE` opens FILE. Empty when none is named; names after the
+// first are left alone.
+QString commandLineFile(const QStringList& arguments);
+
+} // namespace quorvel
