@@ -1,11 +1,11 @@
 #include "FileIo.h"
+#include "FileIoSystem.h"
 #include "TableError.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits.h>
-#include <new>
 #include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -99,21 +99,6 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-// A large file read into 4 KiB pages spends more time in page faults than in reading;
-// huge pages, where the system has them, take that away. Only a hint.
-void adviseHugePages(char* data, std::size_t size) {
-    constexpr std::uintptr_t HugePage = 2u << 20;
-    if (size < 4 * HugePage) {
-        return;
-    }
-    const std::uintptr_t begin =
-        (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-}
-
 // The stamp of a file as stat gives it.
 template <class Stamp> Stamp stampOf(const struct stat& st) {
     Stamp stamp;
@@ -132,6 +117,21 @@ mode_t modeForNewFile() {
 }
 
 } // namespace
+
+// A large file read into 4 KiB pages spends more time in page faults than in reading;
+// huge pages, where the system has them, take that away. Only a hint.
+void adviseReadBuffer(char* data, std::size_t size) {
+    constexpr std::uintptr_t HugePage = 2u << 20;
+    if (size < 4 * HugePage) {
+        return;
+    }
+    const std::uintptr_t begin =
+        (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
+    if (end > begin) {
+        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    }
+}
 
 FileReader::FileReader(const std::string& path)
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
@@ -170,39 +170,6 @@ std::size_t FileReader::read(char* data, std::size_t size) {
         if (errno != EINTR) {
             throw TableError::failedToLoad();
         }
-    }
-}
-
-std::string readRegularFile(const std::string& path) {
-    FileReader file(path);
-    try {
-        // Sized once from the size at opening; a file that grows while it is read is read
-        // to its end through a small buffer, so that the usual case never copies the
-        // content.
-        std::string content;
-        content.reserve(static_cast<std::size_t>(file.sizeWhenOpened()));
-        adviseHugePages(content.data(), content.capacity());
-        content.resize(static_cast<std::size_t>(file.sizeWhenOpened()));
-        std::size_t used = 0;
-        char more[65536];
-        for (;;) {
-            const bool full = used == content.size();
-            char* into = full ? more : content.data() + used;
-            const std::size_t room = full ? sizeof more : content.size() - used;
-            const std::size_t got = file.read(into, room);
-            if (got == 0) {
-                break;
-            }
-            if (full) {
-                content.append(more, got);
-            }
-            used += got;
-        }
-        content.resize(used);
-        file.ensureUnchanged();
-        return content;
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "FileIo.h"
+#include "FileIoSystem.h"
 #include "TableError.h"
 
 #ifndef NOMINMAX
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <new>
 #include <vector>
 #include <windows.h>
 
@@ -197,34 +197,8 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     return got;
 }
 
-std::string readRegularFile(const std::string& path) {
-    FileReader file(path);
-    try {
-        // Sized once; a file that grows meanwhile is read to its end through a small
-        // buffer, so that the usual case never copies the content.
-        std::string content(static_cast<std::size_t>(file.sizeWhenOpened()), '\0');
-        std::size_t used = 0;
-        std::vector<char> more(65536);
-        for (;;) {
-            const bool full = used == content.size();
-            char* into = full ? more.data() : content.data() + used;
-            const std::size_t room = full ? more.size() : content.size() - used;
-            const std::size_t got = file.read(into, room);
-            if (got == 0) {
-                break;
-            }
-            if (full) {
-                content.append(more.data(), got);
-            }
-            used += got;
-        }
-        content.resize(used);
-        file.ensureUnchanged();
-        return content;
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
-    }
-}
+// Windows reads into ordinary pages as fast; there is nothing to ask for.
+void adviseReadBuffer(char* /*data*/, std::size_t /*size*/) {}
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     std::wstring wide;
