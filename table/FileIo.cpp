@@ -37,14 +37,28 @@ std::string readWhole(FileReader& file) {
 
 } // namespace
 
-std::string readRegularFile(const std::string& path) {
-    FileReader file(path);
-    try {
-        std::string content = readWhole(file);
-        file.ensureUnchanged();
-        return content;
-    } catch (const std::bad_alloc&) {
+void FileReader::ensureUnchanged() const {
+    if (!unchanged()) {
         throw TableError::failedToLoad();
+    }
+}
+
+std::string readRegularFile(const std::string& path) {
+    // A table that changed while it was read is read once more: a save of another program
+    // that just ended leaves it whole. One that changes again is refused.
+    for (int attempt = 0;; ++attempt) {
+        FileReader file(path);
+        try {
+            std::string content = readWhole(file);
+            if (file.unchanged()) {
+                return content;
+            }
+        } catch (const std::bad_alloc&) {
+            throw TableError::failedToLoad();
+        }
+        if (attempt == 1) {
+            throw TableError::failedToLoad();
+        }
     }
 }
 

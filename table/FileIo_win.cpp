@@ -179,13 +179,11 @@ FileReader::~FileReader() {
     ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
-void FileReader::ensureUnchanged() const {
+bool FileReader::unchanged() const {
     // Other writers are shut out while the file is open; the stamp still tells a file
     // that changed before that share mode took hold.
     Stamp now;
-    if (!stampOf(reinterpret_cast<HANDLE>(m_handle), now) || now != m_opened) {
-        throw TableError::failedToLoad();
-    }
+    return stampOf(reinterpret_cast<HANDLE>(m_handle), now) && now == m_opened;
 }
 
 std::size_t FileReader::read(char* data, std::size_t size) {
