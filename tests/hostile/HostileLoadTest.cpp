@@ -197,18 +197,22 @@ TEST(HostileLoadTest, ATableCutWhileItIsLoadedLeavesTheBufferAsItWas) {
     const std::string before = dir.file("before.txt");
     TempDir::write(before, "Name\tA\r\nkept\t1\r\n");
     const std::string path = dir.file("LvlTypes.txt");
-    TempDir::write(path, repeat("Level\t0\t1\r\n", 1 << 20));
+    TempDir::write(path, repeat("Level\t0\t1\r\n", 4 << 20));
     TableDocument document;
     document.Load(before);
 
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
     std::thread cutting([&] {
-        for (off_t size = ::lseek(fd, 0, SEEK_END); !stop && size > 0;) {
+        for (off_t size = ::lseek(fd, 0, SEEK_END); !stop && size > 0; started = true) {
             ASSERT_EQ(::ftruncate(fd, --size), 0);
         }
     });
+    while (!started) {
+        std::this_thread::yield();
+    }
     std::string message;
     try {
         document.Load(path);

@@ -97,16 +97,22 @@ TEST(ReadRegularFile, RefusesATableThatIsCutOrGrownWhileItIsRead) {
         SCOPED_TRACE(change.name);
         TempDir dir;
         const std::string path = dir.file("LvlTypes.txt");
-        TempDir::write(path, test::repeat("Level\t0\t1\t1\t0\r\n", 1 << 20));
+        // Large enough that each read takes a while for the other program to change it in.
+        TempDir::write(path, test::repeat("Level\t0\t1\t1\t0\r\n", 4 << 20));
         const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         off_t size = lseek(fd, 0, SEEK_END);
         std::atomic<bool> stop{false};
+        std::atomic<bool> started{false};
         std::thread other([&] {
             while (!stop) {
                 change.step(fd, size);
+                started = true;
             }
         });
+        while (!started) {
+            std::this_thread::yield();
+        }
         const std::string message = errorOf([&] { readRegularFile(path); });
         stop = true;
         other.join();
