@@ -216,6 +216,34 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
     }
 }
 
+// No room for a copy of the table beside it (it is larger than what the disk still takes):
+// the in-place save keeps its bytes in memory instead and goes through.
+TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
+    TempDir dir;
+    WayTable table(dir, saveWays[1], std::string(128 * 1024, 'o'));
+    TableDocument document;
+    TempDir::write(dir.file("smaller.txt"), std::string(64 * 1024, 'n'));
+    document.Load(dir.file("smaller.txt"));
+    fs::remove(dir.file("smaller.txt"));
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{96 * 1024, 96 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(10);
+        }
+        _exit(messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string saved = std::string(64 * 1024, 'n') + "\r\n";
+    EXPECT_EQ(TempDir::read(table.path), saved);
+    EXPECT_EQ(TempDir::read(dir.file("folder/second link.txt")), saved);
+    EXPECT_EQ(dir.listing(), "folder\n");
+}
+
 // Memory runs out at each allocation of a save in turn, until one save goes through: every
 // failed one says "Failed to Save Stream" and leaves the disk as it was.
 TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
