@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -237,6 +238,9 @@ std::string around(const std::string& root, const struct stat& table) {
 }
 
 TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBeside) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make the files of other users these cases need";
+    }
     std::string notTried;
     for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
@@ -294,7 +298,9 @@ TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributes) {
     if (::setxattr(table.c_str(), "user.quorvel.note", value.data(), value.size(), 0) != 0) {
         GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
     }
-    ASSERT_EQ(::setxattr(table.c_str(), "trusted.quorvel", "t", 1, 0), 0);
+    // Attributes of the trusted kind, which only root may set, are kept too.
+    const bool trusted = ::setxattr(table.c_str(), "trusted.quorvel", "t", 1, 0) == 0;
+    ASSERT_TRUE(trusted || ::geteuid() != 0) << std::strerror(errno);
     TableDocument document;
     document.Load(table);
     const ino_t before = statOf(table).st_ino;
@@ -302,11 +308,13 @@ TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributes) {
     EXPECT_EQ(saveMessage(document, table), "");
     EXPECT_NE(statOf(table).st_ino, before);
     EXPECT_EQ(TempDir::read(table), NewText);
-    for (const auto& [name, expected] :
-         {std::pair<const char*, std::string>{"user.quorvel.note", value},
-          {"trusted.quorvel", "t"}}) {
+    std::vector<std::pair<std::string, std::string>> kept = {{"user.quorvel.note", value}};
+    if (trusted) {
+        kept.emplace_back("trusted.quorvel", "t");
+    }
+    for (const auto& [name, expected] : kept) {
         char got[64] = {};
-        const ssize_t size = ::getxattr(table.c_str(), name, got, sizeof got);
+        const ssize_t size = ::getxattr(table.c_str(), name.c_str(), got, sizeof got);
         EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0), expected)
             << name;
     }
