@@ -13,6 +13,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -52,6 +53,28 @@ std::optional<std::size_t> parseLineNumber(std::string_view text) {
     return number;
 }
 
+// An argument as the user typed it, in quotes; bytes that do not print are shown as \xNN so
+// that the message stays one line.
+std::string quoted(std::string_view arg) {
+    std::string text = "'";
+    for (const char c : arg) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr char Hex[] = "0123456789abcdef";
+            text += "\\x";
+            text += Hex[byte >> 4];
+            text += Hex[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text + "'";
+}
+
+std::string lineError(std::string_view arg) {
+    return "LINE must be a line number from 1, not " + quoted(arg) + ".";
+}
+
 } // namespace
 
 int MaskCommand::run(std::span<const std::string_view> args) {
@@ -67,22 +90,28 @@ int MaskCommand::run(std::span<const std::string_view> args) {
             OutputBuffer(m_out).append(Version);
             return finishOutput();
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-            return usageError();
+            // After FILE, "-1" is a wrong LINE rather than an option.
+            const bool lineLike =
+                operands.size() == 1 && arg.find_first_not_of("-0123456789") == arg.npos;
+            return usageError(lineLike ? lineError(arg) : "unknown option " + quoted(arg) + ".");
         } else {
             operands.push_back(arg);
         }
     }
+    if (operands.empty()) {
+        return usageError("FILE is missing.");
+    }
+    if (operands.size() > 2) {
+        return usageError("one FILE and at most one LINE, not also " + quoted(operands[2]) + ".");
+    }
     if (operands.size() == 1) {
         return printAll(std::string(operands[0]));
     }
-    if (operands.size() == 2) {
-        const std::optional<std::size_t> line = parseLineNumber(operands[1]);
-        if (!line) {
-            return usageError();
-        }
-        return printOne(std::string(operands[0]), *line - 1);
+    const std::optional<std::size_t> line = parseLineNumber(operands[1]);
+    if (!line) {
+        return usageError(lineError(operands[1]));
     }
-    return usageError();
+    return printOne(std::string(operands[0]), *line - 1);
 }
 
 int MaskCommand::printAll(const std::string& path) {
@@ -124,8 +153,9 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
     return finishOutput();
 }
 
-int MaskCommand::usageError() {
-    std::fputs(Usage.data(), m_err);
+int MaskCommand::usageError(const std::string& what) {
+    const std::string text = "quorvel-mask: " + what + "\n" + std::string(Usage);
+    std::fputs(text.c_str(), m_err);
     return 2;
 }
 

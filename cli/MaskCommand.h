@@ -14,13 +14,13 @@ public:
     MaskCommand(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
 
     // args excludes the program name. Returns the exit status: 0 done, 1 an error
-    // (told on err), 2 a wrong call (usage on err).
+    // (told on err), 2 a wrong call (what is wrong, then the usage, on err).
     int run(std::span<const std::string_view> args);
 
 private:
     int printAll(const std::string& path);
     int printOne(const std::string& path, std::size_t lineIndex);
-    int usageError();
+    int usageError(const std::string& what);
     int failure(std::string_view message);
     int finishOutput();
 

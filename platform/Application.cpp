@@ -5,6 +5,9 @@
 
 #include <QFont>
 #include <exception>
+#include <new>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
 namespace quorvel::platform {
@@ -12,6 +15,7 @@ namespace quorvel::platform {
 namespace {
 
 constexpr std::string_view unknownErrorText = "An unknown error ended the command";
+constexpr std::string_view outOfMemoryText = "There was not enough memory to finish the command";
 
 } // namespace
 
@@ -71,9 +75,16 @@ void Application::runCommand(const std::function<void()>& command) {
 }
 
 void Application::showException(const std::exception_ptr& error) {
+    // The program's own errors carry the user's message. What the standard library throws
+    // (a system error, a logic error, a bad cast) speaks of its insides, in words such as
+    // "std::bad_alloc" or "basic_string::_M_create": the user reads a sentence instead.
     try {
         std::rethrow_exception(error);
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
+        showError(outOfMemoryText);
+    } catch (const std::system_error&) {
+        showError(unknownErrorText);
+    } catch (const std::runtime_error& e) {
         showError(e.what());
     } catch (...) {
         showError(unknownErrorText);

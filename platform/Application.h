@@ -12,7 +12,9 @@ namespace quorvel::platform {
 // The application object. Its title names the program and captions the error box.
 // An exception that escapes an event handler ends that command there and is shown in
 // the standard error box once the event has been dispatched; the program then goes on.
-// This is the one place that catches.
+// This is the one place that catches. The box shows the message of the program's own
+// errors (std::runtime_error and what derives from it); out of memory and whatever else
+// is thrown show a plain sentence, never the library's own text.
 class Application : public QApplication {
     Q_OBJECT
 

@@ -64,9 +64,9 @@ QString StringGrid::cellText(int col, int row) const {
 }
 
 void StringGrid::invalidateCells() {
-    if (isEditorOpen()) {
-        m_editor->setText(cellText(col(), row()));
-    }
+    // The edit was of text that is gone: neither the editor's text nor the one Esc would
+    // put back may reach the new cells.
+    closeEditor(false);
     viewport()->update();
 }
 

@@ -40,8 +40,8 @@ public:
     void setCellStore(GridCellStore* store);
     GridCellStore* cellStore() const { return m_store; }
     QString cellText(int col, int row) const;
-    // Repaints after the store changed behind the grid's back; an open editor shows the
-    // cell's new text.
+    // Repaints after the store changed behind the grid's back; an open editor is closed
+    // as it stands, without putting back the text from before the edit.
     void invalidateCells();
 
     void setColCount(int count);

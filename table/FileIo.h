@@ -31,6 +31,8 @@ public:
     // modification time, or the path now names another file. Asked once the last byte
     // has been read, so that a table cut or grown meanwhile is never taken as whole.
     void ensureUnchanged() const;
+    // The same question without the error, for a caller that tries once more.
+    bool unchanged() const;
 
 private:
     // What tells one state of a file from another.
@@ -49,8 +51,8 @@ private:
 };
 
 // The whole content of a regular file, opened as FileReader does. Anything else (a directory, a
-// FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory or
-// a read error: "Failed to Load Stream".
+// FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory,
+// a read error, or a file that changed while it was read, twice: "Failed to Load Stream".
 std::string readRegularFile(const std::string& path);
 
 // Takes the bytes of a save, a piece at a time; throws TableError when they cannot be
@@ -60,12 +62,15 @@ using ByteSink = std::function<void(std::string_view)>;
 // has to be built first. It may be asked more than once, and gives the same bytes each time.
 using SaveContent = std::function<void(const ByteSink&)>;
 
-// Puts content in place of the file at path without ever leaving it half written: a
-// new file beside it is written, flushed to disk and renamed over it. On failure the
-// old file is untouched and the new one removed. An existing file keeps its permission
-// bits; a symbolic link keeps pointing where it did, its target being replaced.
-// "Cannot create file %s" when the new file cannot be made, "Failed to Save Stream"
-// when writing, flushing or the rename fails.
+// Puts content in place of the file at path, and on failure leaves it byte for byte as it
+// was. Where it can, a new file beside it is written, flushed to disk and put in its place,
+// taking the old file's owner, group, permissions and attributes; where a new file could
+// not be the same file (more hard links, an owner that cannot be given, a folder that takes
+// no new file, a mount), the content is written into the file itself, its bytes kept until
+// the write is through. A save killed part way leaves no file beside the table. A symbolic
+// link keeps pointing where it did, its target being saved.
+// "Cannot create file %s" when the user may not write the file (a read-only one included)
+// or it cannot be made; "Failed to Save Stream" when writing, flushing or the replace fails.
 void replaceFileWith(const std::string& path, const SaveContent& content);
 
 // The same for content held whole.

@@ -1,12 +1,17 @@
 #include "FileIo.h"
+#include "FileIoSystem.h"
+#include "InPlaceSave.h"
+#include "PosixFiles.h"
+#include "ReplacingSave.h"
+#include "SaveTemporary.h"
 #include "TableError.h"
+#include "UniqueFd.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
 #include <limits.h>
-#include <new>
-#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,52 +21,8 @@ namespace quorvel {
 
 namespace {
 
-// Closes the descriptor it owns; release() hands it over for a checked close.
-class Fd {
-public:
-    explicit Fd(int fd) : m_fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    int get() const { return m_fd; }
-    int release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
-
-// Removes the temporary file unless the save went through.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(std::string path) : m_path(std::move(path)) {}
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
-    ~TempFileGuard() {
-        if (!m_path.empty()) {
-            ::unlink(m_path.c_str());
-        }
-    }
-    void keep() { m_path.clear(); }
-
-private:
-    std::string m_path;
-};
-
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+using posix::directoryOf;
+using posix::nameOf;
 
 // Follows symbolic links to the file they end at, which need not exist yet, so that
 // saving through a link replaces its target and leaves the link itself alone.
@@ -85,23 +46,32 @@ std::string finalTarget(const std::string& path) {
     throw TableError::cannotCreate(path);
 }
 
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
+// The stamp of a file as stat gives it.
+template <class Stamp> Stamp stampOf(const struct stat& st) {
+    Stamp stamp;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.file = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
 }
+
+// What the user may not write is not saved: what the system's access check says (the
+// permission bits, an access control list, a read-only file system, an immutable file),
+// and for root, who passes the bits, a file without any write bit, which its owner made
+// read-only.
+bool mayWrite(const std::string& target, const struct stat& st) {
+    if (::geteuid() == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        return false;
+    }
+    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+} // namespace
 
 // A large file read into 4 KiB pages spends more time in page faults than in reading;
 // huge pages, where the system has them, take that away. Only a hint.
-void adviseHugePages(char* data, std::size_t size) {
+void adviseReadBuffer(char* data, std::size_t size) {
     constexpr std::uintptr_t HugePage = 2u << 20;
     if (size < 4 * HugePage) {
         return;
@@ -114,25 +84,6 @@ void adviseHugePages(char* data, std::size_t size) {
     }
 }
 
-// The stamp of a file as stat gives it.
-template <class Stamp> Stamp stampOf(const struct stat& st) {
-    Stamp stamp;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.file = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
-mode_t modeForNewFile() {
-    // umask can only be read by setting it; the program has a single thread.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-} // namespace
-
 FileReader::FileReader(const std::string& path)
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
     : m_path(path), m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
@@ -144,17 +95,21 @@ FileReader::FileReader(const std::string& path)
         }
         throw TableError::cannotOpen(path);
     }
+    // Writers that take the lock wait while the table is read; where one holds it on and
+    // on, the table is not read.
+    if (posix::lockFor(fd, LOCK_SH) == posix::Lock::Held) {
+        ::close(fd);
+        throw TableError::cannotOpen(path);
+    }
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_opened = stampOf<Stamp>(st);
 }
 
-void FileReader::ensureUnchanged() const {
+bool FileReader::unchanged() const {
     struct stat now {};
     struct stat named {};
-    if (::fstat(static_cast<int>(m_handle), &now) != 0 || stampOf<Stamp>(now) != m_opened ||
-        ::stat(m_path.c_str(), &named) != 0 || stampOf<Stamp>(named) != m_opened) {
-        throw TableError::failedToLoad();
-    }
+    return ::fstat(static_cast<int>(m_handle), &now) == 0 && stampOf<Stamp>(now) == m_opened &&
+           ::stat(m_path.c_str(), &named) == 0 && stampOf<Stamp>(named) == m_opened;
 }
 
 FileReader::~FileReader() {
@@ -173,77 +128,32 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     }
 }
 
-std::string readRegularFile(const std::string& path) {
-    FileReader file(path);
-    try {
-        // Sized once from the size at opening; a file that grows while it is read is read
-        // to its end through a small buffer, so that the usual case never copies the
-        // content.
-        std::string content;
-        content.reserve(static_cast<std::size_t>(file.sizeWhenOpened()));
-        adviseHugePages(content.data(), content.capacity());
-        content.resize(static_cast<std::size_t>(file.sizeWhenOpened()));
-        std::size_t used = 0;
-        char more[65536];
-        for (;;) {
-            const bool full = used == content.size();
-            char* into = full ? more : content.data() + used;
-            const std::size_t room = full ? sizeof more : content.size() - used;
-            const std::size_t got = file.read(into, room);
-            if (got == 0) {
-                break;
-            }
-            if (full) {
-                content.append(more, got);
-            }
-            used += got;
-        }
-        content.resize(used);
-        file.ensureUnchanged();
-        return content;
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
-    }
-}
-
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     const std::string target = finalTarget(path);
+    const std::string name = nameOf(target);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (name.empty() || (exists && (!S_ISREG(st.st_mode) || !mayWrite(target, st)))) {
         throw TableError::cannotCreate(path);
     }
-
-    std::string tempPath = target + ".XXXXXX";
-    Fd fd(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
+    // O_PATH: a folder that may be searched but not listed still holds the table.
+    const UniqueFd dir(::open(directoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat dirSt {};
+    if (!dir.valid() || ::fstat(dir.get(), &dirSt) != 0) {
         throw TableError::cannotCreate(path);
     }
-    TempFileGuard guard(tempPath);
-    const mode_t mode = exists ? (st.st_mode & 07777) : modeForNewFile();
-    if (::fchmod(fd.get(), mode) != 0) {
-        throw TableError::cannotCreate(path);
+    if (exists) {
+        posix::removeStaleTemporaries(dir.get(), name);
     }
-
-    content([&](std::string_view piece) {
-        if (!writeAll(fd.get(), piece)) {
-            throw TableError::failedToSave();
-        }
-    });
-    if (::fsync(fd.get()) != 0) {
-        throw TableError::failedToSave();
+    // A new file would leave the other links with the old content; a table on another file
+    // system than its folder is mounted there and cannot be renamed over.
+    const bool inPlace = exists && (st.st_nlink > 1 || st.st_dev != dirSt.st_dev);
+    if (!inPlace &&
+        posix::ReplacingSave(dir.get(), name, target, exists ? &st : nullptr, path).run(content) ==
+            posix::ReplacingSave::Outcome::Saved) {
+        return;
     }
-    // A failing close may be the first report of a lost write, so it is checked.
-    if (::close(fd.release()) != 0 || ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        throw TableError::failedToSave();
-    }
-    guard.keep();
-
-    // Make the rename itself durable; the new content is already safe either way.
-    Fd dir(::open(directoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
+    posix::InPlaceSave(dir.get(), target, st, path).run(content);
 }
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #include "FileIo.h"
+#include "FileIoSystem.h"
 #include "TableError.h"
+#include "WinFiles.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -10,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <new>
 #include <vector>
 #include <windows.h>
 
@@ -18,76 +19,29 @@ namespace quorvel {
 
 namespace {
 
-// ReadFile and WriteFile take a DWORD count; larger contents go in pieces of this size.
-constexpr std::size_t ChunkSize = std::size_t{1} << 30;
-
-// Closes the handle it owns; release() hands it over for a checked close.
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : m_handle(handle) {}
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (valid()) {
-            ::CloseHandle(m_handle);
-        }
-    }
-    bool valid() const { return m_handle != INVALID_HANDLE_VALUE && m_handle != nullptr; }
-    HANDLE get() const { return m_handle; }
-    HANDLE release() {
-        const HANDLE handle = m_handle;
-        m_handle = INVALID_HANDLE_VALUE;
-        return handle;
-    }
-    void reset(HANDLE handle) {
-        if (valid()) {
-            ::CloseHandle(m_handle);
-        }
-        m_handle = handle;
-    }
-
-private:
-    HANDLE m_handle;
-};
+using win::ChunkSize;
+using win::Handle;
+using win::toWide;
 
 // Deletes the temporary file unless the save went through.
+// Made before the file's handle, so that it deletes the file once the handle is closed.
 class TempFileGuard {
 public:
-    explicit TempFileGuard(std::wstring path) : m_path(std::move(path)) {}
+    explicit TempFileGuard(const std::wstring& path) : m_path(path) {}
     TempFileGuard(const TempFileGuard&) = delete;
     TempFileGuard& operator=(const TempFileGuard&) = delete;
     ~TempFileGuard() {
-        if (!m_path.empty()) {
+        if (m_armed) {
             ::DeleteFileW(m_path.c_str());
         }
     }
-    void keep() { m_path.clear(); }
+    void arm() noexcept { m_armed = true; }
+    void keep() noexcept { m_armed = false; }
 
 private:
-    std::wstring m_path;
+    const std::wstring& m_path;
+    bool m_armed = false;
 };
-
-// The path as Windows spells it, so that names outside the ANSI code page open too.
-// Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
-bool toWide(const std::string& path, std::wstring& wide) {
-    wide.clear();
-    if (path.empty()) {
-        return false;
-    }
-    if (path.size() > static_cast<std::size_t>(INT_MAX)) {
-        return false;
-    }
-    const int size = static_cast<int>(path.size());
-    const int length =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, nullptr, 0);
-    if (length <= 0) {
-        return false;
-    }
-    wide.resize(static_cast<std::size_t>(length));
-    return ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), size, wide.data(),
-                                 length) == length &&
-           wide.find(L'\0') == std::wstring::npos;
-}
 
 // Links and junctions are followed to the file they end at, so that saving through
 // one replaces its target and leaves the link itself alone. A path that names nothing
@@ -113,25 +67,14 @@ std::wstring finalTarget(const std::wstring& path) {
     }
 }
 
-// A name beside the target that no other save picks at the same moment.
-std::wstring temporaryName(const std::wstring& target, unsigned attempt) {
-    static std::atomic<unsigned> counter{0};
-    const unsigned long long stamp = ::GetTickCount64();
-    return target + L'.' + std::to_wstring(::GetCurrentProcessId()) + L'-' +
-           std::to_wstring(stamp) + L'-' + std::to_wstring(counter++) + L'-' +
-           std::to_wstring(attempt) + L".tmp";
-}
-
-bool writeAll(HANDLE file, std::string_view content) {
-    while (!content.empty()) {
-        const DWORD piece = static_cast<DWORD>(std::min(content.size(), ChunkSize));
-        DWORD written = 0;
-        if (!::WriteFile(file, content.data(), piece, &written, nullptr) || written == 0) {
-            return false;
-        }
-        content.remove_prefix(written);
-    }
-    return true;
+// How many names the file has; 1 when the system cannot tell.
+DWORD linkCount(const std::wstring& path) {
+    const Handle file(::CreateFileW(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    return file.valid() && ::GetFileInformationByHandle(file.get(), &info) ? info.nNumberOfLinks
+                                                                           : 1;
 }
 
 // The stamp of an open file as Windows gives it.
@@ -179,13 +122,11 @@ FileReader::~FileReader() {
     ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
 }
 
-void FileReader::ensureUnchanged() const {
+bool FileReader::unchanged() const {
     // Other writers are shut out while the file is open; the stamp still tells a file
     // that changed before that share mode took hold.
     Stamp now;
-    if (!stampOf(reinterpret_cast<HANDLE>(m_handle), now) || now != m_opened) {
-        throw TableError::failedToLoad();
-    }
+    return stampOf(reinterpret_cast<HANDLE>(m_handle), now) && now == m_opened;
 }
 
 std::size_t FileReader::read(char* data, std::size_t size) {
@@ -197,34 +138,8 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     return got;
 }
 
-std::string readRegularFile(const std::string& path) {
-    FileReader file(path);
-    try {
-        // Sized once; a file that grows meanwhile is read to its end through a small
-        // buffer, so that the usual case never copies the content.
-        std::string content(static_cast<std::size_t>(file.sizeWhenOpened()), '\0');
-        std::size_t used = 0;
-        std::vector<char> more(65536);
-        for (;;) {
-            const bool full = used == content.size();
-            char* into = full ? more.data() : content.data() + used;
-            const std::size_t room = full ? more.size() : content.size() - used;
-            const std::size_t got = file.read(into, room);
-            if (got == 0) {
-                break;
-            }
-            if (full) {
-                content.append(more.data(), got);
-            }
-            used += got;
-        }
-        content.resize(used);
-        file.ensureUnchanged();
-        return content;
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
-    }
-}
+// Windows reads into ordinary pages as fast; there is nothing to ask for.
+void adviseReadBuffer(char* /*data*/, std::size_t /*size*/) {}
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     std::wstring wide;
@@ -234,46 +149,54 @@ void replaceFileWith(const std::string& path, const SaveContent& content) {
     const std::wstring target = finalTarget(wide);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // A read-only file is its owner's "do not touch".
+    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw TableError::cannotCreate(path);
     }
-
-    // Share mode 0: no other program opens the new file while it is written.
-    std::wstring tempPath;
-    Handle file(INVALID_HANDLE_VALUE);
-    for (unsigned attempt = 0; attempt < 16 && !file.valid(); ++attempt) {
-        tempPath = temporaryName(target, attempt);
-        file.reset(::CreateFileW(tempPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid() && ::GetLastError() != ERROR_FILE_EXISTS) {
-            break;
+    const std::wstring folder = win::folderOf(target);
+    const std::wstring name = win::nameOf(target);
+    if (exists) {
+        win::removeStaleTemporaries(folder, name);
+        // A new file would leave the other links with the old content.
+        if (linkCount(target) > 1) {
+            win::writeInPlace(target, path, content);
+            return;
         }
     }
+
+    std::wstring tempPath;
+    TempFileGuard guard(tempPath);
+    Handle file = win::createTemporary(folder, name, tempPath);
     if (!file.valid()) {
+        // A folder that takes no new file: the file itself may still be written.
+        if (exists && ::GetLastError() == ERROR_ACCESS_DENIED) {
+            win::writeInPlace(target, path, content);
+            return;
+        }
         throw TableError::cannotCreate(path);
     }
-    TempFileGuard guard(tempPath);
+    guard.arm();
 
     content([&](std::string_view piece) {
-        if (!writeAll(file.get(), piece)) {
+        if (!win::writeAll(file.get(), piece)) {
             throw TableError::failedToSave();
         }
     });
     if (!::FlushFileBuffers(file.get())) {
         throw TableError::failedToSave();
     }
-    if (!::CloseHandle(file.release())) {
-        throw TableError::failedToSave();
-    }
     if (exists) {
         // ReplaceFileW carries these over on Windows but not under Wine; set them here so
-        // that a hidden table stays hidden either way. Read-only is left out: the guard
-        // could not delete the temporary any more.
+        // that a hidden table stays hidden either way.
         constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        if ((attributes & kept) != 0) {
-            ::SetFileAttributesW(tempPath.c_str(), attributes & kept);
-        }
+        FILE_BASIC_INFO basic{};
+        basic.FileAttributes = (attributes & kept) != 0 ? attributes & kept : FILE_ATTRIBUTE_NORMAL;
+        ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
+    }
+    // Only now may the file outlive this process: a save killed before this leaves nothing.
+    if (!win::keepTemporary(file.get()) || !::CloseHandle(file.release())) {
+        throw TableError::failedToSave();
     }
     // ReplaceFileW keeps the old file's attributes, security and creation time; with no
     // backup name it either puts the new file in place or leaves the old one where it is.

@@ -10,10 +10,9 @@
 namespace quorvel {
 
 void TableDocument::Load(const std::string& path) {
-    std::string content = readRegularFile(path);
     TextBuffer loaded;
     try {
-        loaded = TextBuffer::fromText(tableText(std::move(content)));
+        loaded = TextBuffer::fromText(tableText(readRegularFile(path)));
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();
     }
@@ -21,7 +20,12 @@ void TableDocument::Load(const std::string& path) {
 }
 
 void TableDocument::Save(const std::string& path) const {
-    replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+    // Out of memory anywhere in a save is a failed save; the table on disk is as it was.
+    try {
+        replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+    } catch (const std::bad_alloc&) {
+        throw TableError::failedToSave();
+    }
 }
 
 void TableDocument::FillGridFromText() {

@@ -250,23 +250,32 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
 }
 #endif
 
-TEST_F(MaskCommandTest, AWrongCallPrintsTheUsageAndExitsWithTwo) {
-    const std::vector<std::vector<std::string>> calls = {
-        {},
-        {m_table, "0"},
-        {m_table, "-1"},
-        {m_table, "+2"},
-        {m_table, "2x"},
-        {m_table, ""},
-        {m_table, "2", "3"},
-        {"-x", m_table},
-        {"--verbose"},
+TEST_F(MaskCommandTest, AWrongCallSaysWhatIsWrongThenPrintsTheUsageAndExitsWithTwo) {
+    const struct {
+        std::vector<std::string> call;
+        std::string what;
+    } calls[] = {
+        {{}, "FILE is missing."},
+        {{"--"}, "FILE is missing."},
+        {{m_table, "0"}, "LINE must be a line number from 1, not '0'."},
+        {{m_table, "-1"}, "LINE must be a line number from 1, not '-1'."},
+        {{m_table, "+2"}, "LINE must be a line number from 1, not '+2'."},
+        {{m_table, "2x"}, "LINE must be a line number from 1, not '2x'."},
+        {{m_table, "abc"}, "LINE must be a line number from 1, not 'abc'."},
+        {{m_table, ""}, "LINE must be a line number from 1, not ''."},
+        {{m_table, "1\n2"}, "LINE must be a line number from 1, not '1\\x0a2'."},
+        {{m_table, "2", "3"}, "one FILE and at most one LINE, not also '3'."},
+        {{"-x", m_table}, "unknown option '-x'."},
+        {{m_table, "--verbose"}, "unknown option '--verbose'."},
+        {{"--verbose"}, "unknown option '--verbose'."},
     };
-    for (const std::vector<std::string>& call : calls) {
+    for (const auto& [call, what] : calls) {
         const Outcome outcome = runMask(m_dir, call);
         EXPECT_EQ(outcome.status, 2) << testing::PrintToString(call);
         EXPECT_EQ(outcome.out, "");
-        EXPECT_TRUE(outcome.err.starts_with("Usage: quorvel-mask FILE [LINE]\n")) << outcome.err;
+        EXPECT_TRUE(outcome.err.starts_with("quorvel-mask: " + what +
+                                            "\nUsage: quorvel-mask FILE [LINE]\n"))
+            << outcome.err;
     }
 }
 

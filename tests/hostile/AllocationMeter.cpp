@@ -1,5 +1,7 @@
 #include "AllocationMeter.h"
 
+#include "AllocationFault.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -13,6 +15,9 @@ std::atomic<std::size_t> g_peak{0};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* allocate(std::size_t size) noexcept {
+    if (quorvel::test::AllocationFault::failsNow()) {
+        return nullptr;
+    }
     void* block = std::malloc(size + kHeader);
     if (!block) {
         return nullptr;

@@ -5,14 +5,19 @@
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/TableDocument.h"
+#include "table/TableError.h"
 
+#include <atomic>
 #include <cstddef>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace quorvel {
@@ -221,6 +226,42 @@ TEST(HostileLoadTest, AHugeLineOfTabsFillsItsRowFromItsFirst4096Bytes) {
     }
     // 37 cuts each take one TAB of the first 4096.
     EXPECT_EQ(document.MyGrid().cell(36, 0), std::string(4096 - 37, '\t'));
+}
+
+// A table cut while Load reads it is never shown as if whole: Load fails and the buffer
+// keeps the table loaded before.
+TEST(HostileLoadTest, ATableCutWhileItIsLoadedLeavesTheBufferAsItWas) {
+    TempDir dir;
+    const std::string before = dir.file("before.txt");
+    TempDir::write(before, "Name\tA\r\nkept\t1\r\n");
+    const std::string path = dir.file("LvlTypes.txt");
+    TempDir::write(path, repeat("Level\t0\t1\r\n", 4 << 20));
+    TableDocument document;
+    document.Load(before);
+
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
+    std::thread cutting([&] {
+        for (off_t size = ::lseek(fd, 0, SEEK_END); !stop && size > 0; started = true) {
+            ASSERT_EQ(::ftruncate(fd, --size), 0);
+        }
+    });
+    while (!started) {
+        std::this_thread::yield();
+    }
+    std::string message;
+    try {
+        document.Load(path);
+    } catch (const TableError& error) {
+        message = error.what();
+    }
+    stop = true;
+    cutting.join();
+    ::close(fd);
+    EXPECT_EQ(message, "Failed to Load Stream");
+    EXPECT_TRUE(linesOf(document) == linesFrom({"Name\tA", "kept\t1"}));
 }
 
 } // namespace

@@ -1,26 +1,31 @@
 // Saves made to fail in ways that also hold for root, who passes every permission bit:
 // each leaves everything on disk byte for byte as it was, no temporary file behind,
-// and says why. (A missing folder, a folder as the target and a disk filling up part way
-// are tried at the file level in tests/table.)
+// and says why. (A missing folder and a folder as the target are tried at the file level
+// in tests/table.)
 
+#include "AllocationFault.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace quorvel {
 namespace {
 
+using test::AllocationFault;
 using test::ImmutableFlag;
 using test::TempDir;
 namespace fs = std::filesystem;
@@ -78,19 +83,9 @@ const std::vector<SaveFault>& saveFaults() {
              return dir.file("first");
          },
          "Cannot create file %s"},
-        // Nothing can be made in the folder, so the new file cannot be created.
-        {"a folder that cannot be written",
-         [](const TempDir& dir) {
-             fs::create_directory(dir.file("locked"));
-             TempDir::write(dir.file("locked/LvlTypes.txt"), "locked\r\n");
-             return dir.file("locked/LvlTypes.txt");
-         },
-         "Cannot create file %s", "locked"},
-        // The new file is written in full beside it and only the last step fails: it may
-        // not replace the old one.
-        {"a target that cannot be replaced",
-         [](const TempDir& dir) { return dir.file("LvlTypes.txt"); }, "Failed to Save Stream",
-         "LvlTypes.txt"},
+        // Not even root may write it.
+        {"an immutable target", [](const TempDir& dir) { return dir.file("LvlTypes.txt"); },
+         "Cannot create file %s", "LvlTypes.txt"},
     };
     return faults;
 }
@@ -134,6 +129,153 @@ TEST(SaveFaultTest, AFailedSaveLeavesEverythingOnDiskAsItWas) {
     if (!notTried.empty()) {
         GTEST_SKIP() << "this file system or user cannot make files immutable, not tried:"
                      << notTried;
+    }
+}
+
+// The two ways a save takes, and the two places the in-place way keeps the bytes it
+// overwrites: a plain table is replaced; one with a second link is written in place, its
+// bytes kept in an unnamed copy beside it, or in memory where its folder takes no file.
+struct SaveWay {
+    const char* name;
+    bool secondLink;
+    bool immutableFolder;
+};
+constexpr SaveWay saveWays[] = {
+    {"by replace", false, false},
+    {"in place", true, false},
+    {"in place, the bytes kept in memory", true, true},
+};
+
+// A table in dir/folder, set up for way; gives its path, or "" when the way cannot be
+// made here.
+struct WayTable {
+    WayTable(const TempDir& dir, const SaveWay& way, const std::string& content)
+        : path(dir.file("folder/LvlTypes.txt")) {
+        fs::create_directory(dir.file("folder"));
+        TempDir::write(path, content);
+        if (way.secondLink) {
+            fs::create_hard_link(path, dir.file("folder/second link.txt"));
+        }
+        if (way.immutableFolder) {
+            flag = std::make_unique<ImmutableFlag>(dir.file("folder"));
+        }
+    }
+    bool made() const { return !flag || flag->isSet(); }
+
+    std::string path;
+    std::unique_ptr<ImmutableFlag> flag;
+};
+
+std::string messageOf(const std::function<void()>& save) {
+    try {
+        save();
+    } catch (const TableError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// The disk fills up part way (a file size limit in a child process stands for it): the
+// table keeps its bytes and its modification time, whichever way the save took.
+TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
+    for (const SaveWay& way : saveWays) {
+        SCOPED_TRACE(way.name);
+        TempDir dir;
+        const std::string original(64 * 1024, 'o');
+        WayTable table(dir, way, original);
+        if (!table.made()) {
+            continue;
+        }
+        TableDocument document;
+        TempDir::write(dir.file("bigger.txt"), std::string(128 * 1024, 'n'));
+        document.Load(dir.file("bigger.txt"));
+        fs::remove(dir.file("bigger.txt"));
+        const auto before = snapshot(dir.path());
+        struct stat was {};
+        ASSERT_EQ(stat(table.path.c_str(), &was), 0);
+
+        const pid_t pid = fork();
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{96 * 1024, 96 * 1024};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(10);
+            }
+            _exit(messageOf([&] { document.Save(table.path); }) == "Failed to Save Stream" ? 0
+                                                                                           : 11);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(snapshot(dir.path()), before);
+        struct stat now {};
+        ASSERT_EQ(stat(table.path.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+        EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+        EXPECT_EQ(now.st_ino, was.st_ino);
+    }
+}
+
+// No room for a copy of the table beside it (it is larger than what the disk still takes):
+// the in-place save keeps its bytes in memory instead and goes through.
+TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
+    TempDir dir;
+    WayTable table(dir, saveWays[1], std::string(128 * 1024, 'o'));
+    TableDocument document;
+    TempDir::write(dir.file("smaller.txt"), std::string(64 * 1024, 'n'));
+    document.Load(dir.file("smaller.txt"));
+    fs::remove(dir.file("smaller.txt"));
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{96 * 1024, 96 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            _exit(10);
+        }
+        _exit(messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string saved = std::string(64 * 1024, 'n') + "\r\n";
+    EXPECT_EQ(TempDir::read(table.path), saved);
+    EXPECT_EQ(TempDir::read(dir.file("folder/second link.txt")), saved);
+    EXPECT_EQ(dir.listing(), "folder\n");
+}
+
+// Memory runs out at each allocation of a save in turn, until one save goes through: every
+// failed one says "Failed to Save Stream" and leaves the disk as it was.
+TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
+    for (const SaveWay& way : saveWays) {
+        SCOPED_TRACE(way.name);
+        TempDir dir;
+        WayTable table(dir, way, "Name\tA\nfirst\t0\n");
+        if (!table.made()) {
+            continue;
+        }
+        TableDocument document;
+        document.Load(table.path);
+        const auto before = snapshot(dir.path());
+        std::size_t failing = 0;
+        for (;; ++failing) {
+            SCOPED_TRACE(failing);
+            std::string message;
+            bool struck = false;
+            {
+                const AllocationFault fault(failing);
+                message = messageOf([&] { document.Save(table.path); });
+                struck = fault.struck();
+            }
+            if (!struck) {
+                EXPECT_EQ(message, "");
+                break;
+            }
+            ASSERT_EQ(message, "Failed to Save Stream");
+            ASSERT_EQ(snapshot(dir.path()), before);
+        }
+        EXPECT_GT(failing, 0u);
+        EXPECT_EQ(TempDir::read(table.path), "Name\tA\r\nfirst\t0\r\n");
     }
 }
 

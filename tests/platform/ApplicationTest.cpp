@@ -10,6 +10,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <system_error>
 
 namespace quorvel::platform {
 namespace {
@@ -100,6 +101,42 @@ TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
     // The general text goes through the same text rule as any message.
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("An unknown error ended the command!"));
     EXPECT_EQ(m_boxes.requests()[0].icon, MessageBoxRequest::Icon::Error);
+}
+
+// What the standard library throws never shows its own text ("std::bad_alloc",
+// "basic_string::_M_create"): each ends in a sentence of the program's.
+TEST_F(ApplicationTest, LibraryErrorsShowAPlainSentenceNeverTheirOwnText) {
+    const struct {
+        const char* name;
+        std::function<void()> fail;
+        const char* shown;
+    } cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); },
+         "There was not enough memory to finish the command!"},
+        {"a length error", [] { throw std::length_error("basic_string::_M_create"); },
+         "An unknown error ended the command!"},
+        {"an index out of range",
+         [] { throw std::out_of_range("vector::_M_range_check: __n (which is 7)"); },
+         "An unknown error ended the command!"},
+        {"a system error",
+         [] {
+             throw std::system_error(
+                 std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
+         "An unknown error ended the command!"},
+        {"a bad function call", [] { std::function<void()>()(); },
+         "An unknown error ended the command!"},
+    };
+    std::size_t shown = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QObject::disconnect(&m_button, &QPushButton::clicked, nullptr, nullptr);
+        onClick(c.fail);
+        QTest::mouseClick(&m_button, Qt::LeftButton);
+        ASSERT_EQ(m_boxes.requests().size(), ++shown);
+        EXPECT_EQ(m_boxes.requests().back().text, QString::fromLatin1(c.shown));
+        EXPECT_FALSE(m_boxes.requests().back().text.contains(QStringLiteral("std::")));
+    }
 }
 
 TEST_F(ApplicationTest, AFailingTextRuleStillShowsTheMessage) {

@@ -8,10 +8,15 @@
 #include <functional>
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #endif
 
@@ -71,6 +76,78 @@ TEST(ReadRegularFile, RefusesWhatIsNotARegularFileAtOnce) {
     }
 }
 
+// Another program changes the table all the time while it is read: every read, the
+// retry too, sees it change, and none is taken as whole.
+TEST(ReadRegularFile, RefusesATableThatIsCutOrGrownWhileItIsRead) {
+    struct Change {
+        const char* name;
+        // One step of the other program on the open table of size bytes; each step leaves
+        // it at another size than any before, so that the size alone tells.
+        std::function<void(int fd, off_t& size)> step;
+    };
+    const Change changes[] = {
+        {"cut", [](int fd, off_t& size) { ASSERT_EQ(ftruncate(fd, --size), 0); }},
+        {"grown",
+         [](int fd, off_t& size) {
+             ASSERT_EQ(pwrite(fd, "x\n", 2, size), 2);
+             size += 2;
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        // Large enough that each read takes a while for the other program to change it in.
+        TempDir::write(path, test::repeat("Level\t0\t1\t1\t0\r\n", 4 << 20));
+        const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        off_t size = lseek(fd, 0, SEEK_END);
+        std::atomic<bool> stop{false};
+        std::atomic<bool> started{false};
+        std::thread other([&] {
+            while (!stop) {
+                change.step(fd, size);
+                started = true;
+            }
+        });
+        while (!started) {
+            std::this_thread::yield();
+        }
+        const std::string message = errorOf([&] { readRegularFile(path); });
+        stop = true;
+        other.join();
+        close(fd);
+        EXPECT_EQ(message, "Failed to Load Stream");
+    }
+}
+
+// A writer that takes an exclusive lock (as a careful editor does while it writes the file
+// in place) makes Load wait for it, but not for ever.
+TEST(ReadRegularFile, WaitsForAWritersLockButNotForEver) {
+    TempDir dir;
+    const std::string path = dir.file("LvlTypes.txt");
+    TempDir::write(path, "old\r\n");
+    const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    if (flock(writer, LOCK_EX) != 0) {
+        close(writer);
+        GTEST_SKIP() << "no file locks here";
+    }
+    // The writer finishes soon after Load began: Load reads what it wrote.
+    std::thread finishing([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(pwrite(writer, "new\r\n", 5, 0), 5);
+        flock(writer, LOCK_UN);
+    });
+    EXPECT_EQ(readRegularFile(path), "new\r\n");
+    finishing.join();
+
+    // One that never finishes: Load gives up.
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+    EXPECT_EQ(errorOf([&] { readRegularFile(path); }), "Cannot open file " + path);
+    close(writer);
+}
+
 TEST(ReplaceFileWith, WritesANewFileWithTheUsualPermissions) {
     TempDir dir;
     const mode_t oldMask = umask(027);
@@ -84,13 +161,29 @@ TEST(ReplaceFileWith, WritesANewFileWithTheUsualPermissions) {
 TEST(ReplaceFileWith, KeepsThePermissionBitsOfTheFileItReplaces) {
     TempDir dir;
     const std::string path = dir.file("table.txt");
-    for (const mode_t mode : {0600u, 0751u, 0444u}) {
+    for (const mode_t mode : {0600u, 0751u, 0640u | S_ISGID, 0200u}) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         replaceFileWith(path, "new");
         EXPECT_EQ(TempDir::read(path), "new");
         EXPECT_EQ(modeOf(path), mode);
     }
+    EXPECT_EQ(dir.listing(), "table.txt\n");
+}
+
+// Its owner made it read-only: not even root, who passes the permission bits, saves it.
+TEST(ReplaceFileWith, RefusesAReadOnlyFileAndLeavesItAsItWas) {
+    TempDir dir;
+    const std::string path = dir.file("table.txt");
+    for (const mode_t mode : {0444u, 0400u, 0555u, 0000u}) {
+        TempDir::write(path, "old");
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
+        EXPECT_EQ(TempDir::read(path), "old");
+        EXPECT_EQ(modeOf(path), mode);
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    }
+    EXPECT_EQ(dir.listing(), "table.txt\n");
 }
 
 TEST(ReplaceFileWith, ReplacesTheTargetOfASymbolicLinkAndKeepsTheLink) {

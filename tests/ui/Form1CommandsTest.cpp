@@ -169,6 +169,43 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 
+// The editor is open on a cell of one table when another is opened (by its shortcut, from
+// inside the editor): nothing of the first table survives, by any key.
+TEST_F(Commands, OpenClosesTheEditorAndNothingOfTheEarlierFileSurvives) {
+    const QString first = writeTable(QStringLiteral("LvlTypes.txt"), masks);
+    QDir(m_dir.path()).mkdir(QStringLiteral("other"));
+    const std::vector<std::uint32_t> otherMasks{0x00000000U, 0x00000002U};
+    const QString second = writeTable(QStringLiteral("other/LvlTypes.txt"), otherMasks);
+    const struct {
+        const char* name;
+        Qt::Key key;
+    } keys[] = {{"Esc", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"F2", Qt::Key_F2}};
+    for (const auto& after : keys) {
+        SCOPED_TRACE(after.name);
+        openTable(first);
+        triggerAction("EditLvlTypestxt1");
+        grid()->setFocus();
+        grid()->setCurrentCell(3, 1); // bit 0 of the first table's row 1: "1"
+        QTest::keyClick(grid(), Qt::Key_7);
+        ASSERT_TRUE(grid()->isEditorOpen());
+
+        m_dialogs.setNextAnswer(second);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + second);
+        EXPECT_FALSE(grid()->isEditorOpen());
+        EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
+
+        QTest::keyClick(QApplication::focusWidget(), after.key);
+        if (grid()->isEditorOpen()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
+        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+        EXPECT_EQ(edit1()->text(), maskText(otherMasks[0]));
+    }
+    EXPECT_TRUE(boxes().empty());
+}
+
 TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     const QString path = writeTable(QStringLiteral("LvlTypes.txt"), masks);
     const QByteArray loaded = fileBytes(path);

@@ -41,5 +41,27 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     EXPECT_EQ(boxes().size(), 1U);
 }
 
+// Its owner made the table read-only: Save says it cannot create the file and leaves it as it
+// was, whoever runs the window (the tests run as root, who passes the permission bits).
+TEST_F(Faults, SavingAReadOnlyTableShowsCannotCreateAndLeavesIt) {
+    const QString path = writeTable(QStringLiteral("LvlTypes.txt"), {0x00000005U});
+    const QByteArray loaded = fileBytes(path);
+    openTable(path);
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    triggerAction("SaveS1");
+    ASSERT_EQ(boxes().size(), 1U);
+    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot create file %1.").arg(path));
+    EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
+    EXPECT_EQ(fileBytes(path), loaded);
+    EXPECT_EQ(QFile::permissions(path) &
+                  (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList{QStringLiteral("LvlTypes.txt")});
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 } // namespace
 } // namespace quorvel

@@ -198,5 +198,114 @@ TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
 }
 
+// The owner's "do not touch": the read-only attribute refuses the save and the file stays.
+TEST_F(WinFileIoTest, SaveRefusesAReadOnlyFile) {
+    const std::string file = path("LvlTypes.txt");
+    write(file, "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(messageOf([&] { replaceFileWith(file, "new\r\n"); }), "Cannot create file " + file);
+    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    EXPECT_NE(::GetFileAttributesW(wide(file).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
+    ::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// A new file would leave the second name with the old content: the save writes the file
+// itself, and a failing one puts its bytes back.
+TEST_F(WinFileIoTest, SaveWritesAFileWithASecondLinkInPlace) {
+    const std::string file = path("LvlTypes.txt");
+    const std::string second = path("second link.txt");
+    write(file, "old\r\n");
+    if (!::CreateHardLinkW(wide(second).c_str(), wide(file).c_str(), nullptr)) {
+        GTEST_SKIP() << "no hard links here";
+    }
+    replaceFileWith(file, "new\r\n");
+    EXPECT_EQ(readRegularFile(file), "new\r\n");
+    EXPECT_EQ(readRegularFile(second), "new\r\n");
+
+    const std::string longer(100000, 'x');
+    EXPECT_EQ(messageOf([&] {
+                  replaceFileWith(file, [&](const ByteSink& sink) {
+                      sink(longer);
+                      throw TableError::failedToSave();
+                  });
+              }),
+              "Failed to Save Stream");
+    EXPECT_EQ(readRegularFile(second), "new\r\n");
+    EXPECT_EQ(folderNames(), (std::vector<std::wstring>{L"LvlTypes.txt", L"second link.txt"}));
+}
+
+// A save that fails part way leaves nothing beside the file.
+TEST_F(WinFileIoTest, ASaveFailedPartWayLeavesNothingBeside) {
+    const std::string file = path("LvlTypes.txt");
+    write(file, "old\r\n");
+    EXPECT_EQ(messageOf([&] {
+                  replaceFileWith(file, [](const ByteSink& sink) {
+                      sink(std::string(200000, 'n'));
+                      throw TableError::failedToSave();
+                  });
+              }),
+              "Failed to Save Stream");
+    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
+}
+
+// Nor does one whose process ends part way: the system removes the new file with it. The
+// process is a death test's child, which runs this test again up to the save; the folder
+// has a fixed name, so that the child saves into the one this test looks at.
+TEST(WinKilledSave, ASaveWhoseProcessEndsPartWayLeavesNothingBeside) {
+    const fs::path folder = fs::temp_directory_path() / "quorvel-killed-save";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string file = utf8(folder) + "\\LvlTypes.txt";
+    replaceFileWith(file, "old\r\n");
+
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(replaceFileWith(file,
+                                [](const ByteSink& sink) {
+                                    sink(std::string(200000, 'n'));
+                                    ::TerminateProcess(::GetCurrentProcess(), 3);
+                                }),
+                ::testing::ExitedWithCode(3), "");
+    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    std::vector<std::wstring> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().wstring());
+    }
+    EXPECT_EQ(names, std::vector<std::wstring>{L"LvlTypes.txt"});
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+}
+
+// Left by a save killed in the instant before the replace: the next save removes the
+// table's temporaries whose process has ended and that nobody holds, and nothing else.
+TEST_F(WinFileIoTest, ASaveRemovesTheTablesStaleTemporaries) {
+    const std::string file = path("LvlTypes.txt");
+    write(file, "old\r\n");
+    // Process numbers are multiples of four below 2^26 or so; this one runs nowhere.
+    const std::string stale = path(".LvlTypes.txt.quorvel-4194303-0.tmp");
+    const std::string held = path(".LvlTypes.txt.quorvel-4194303-1.tmp");
+    const std::string others[] = {path(".Other.txt.quorvel-4194303-0.tmp"),
+                                  path("LvlTypes.txt.quorvel-4194303-0.tmp"),
+                                  path(".LvlTypes.txt.quorvel-4194303-0.bak")};
+    for (const std::string& name : {stale, held}) {
+        write(name, "left");
+    }
+    for (const std::string& name : others) {
+        write(name, "someone else's");
+    }
+    {
+        const OtherProgramHandle holder(held, GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_TRUE(holder.open());
+        replaceFileWith(file, "new\r\n");
+    }
+    EXPECT_EQ(readRegularFile(file), "new\r\n");
+    EXPECT_EQ(::GetFileAttributesW(wide(stale).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(::GetFileAttributesW(wide(held).c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const std::string& name : others) {
+        EXPECT_NE(::GetFileAttributesW(wide(name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    }
+}
+
 } // namespace
 } // namespace quorvel

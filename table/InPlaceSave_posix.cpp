@@ -1,0 +1,109 @@
+#include "InPlaceSave.h"
+#include "PosixFiles.h"
+#include "TableError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace quorvel::posix {
+
+namespace {
+
+// size bytes from the start of one file to the start of the other; false on any failure.
+bool copyBytes(int from, int to, std::uint64_t size, std::string& buffer) {
+    std::uint64_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0 ||
+            !writeAllAt(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)), done)) {
+            return false;
+        }
+        done += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+InPlaceSave::InPlaceSave(int dirFd, std::string target, const struct stat& old,
+                         std::string shownPath)
+    : m_dirFd(dirFd), m_target(std::move(target)), m_old(old), m_shownPath(std::move(shownPath)) {}
+
+void InPlaceSave::run(const SaveContent& content) {
+    const UniqueFd fd(::open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now {};
+    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
+        now.st_dev != m_old.st_dev || now.st_ino != m_old.st_ino) {
+        throw TableError::cannotCreate(m_shownPath);
+    }
+    // Readers that take a shared lock wait; one that keeps it gets the table unchanged.
+    if (lockFor(fd.get(), LOCK_EX) == Lock::Held) {
+        throw TableError::cannotCreate(m_shownPath);
+    }
+    m_old = now;
+    m_size = static_cast<std::uint64_t>(now.st_size);
+    keepCurrentBytes(fd.get());
+
+    try {
+        std::uint64_t written = 0;
+        content([&](std::string_view piece) {
+            if (!writeAllAt(fd.get(), piece, written)) {
+                throw TableError::failedToSave();
+            }
+            written += piece.size();
+        });
+        if (::ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || ::fsync(fd.get()) != 0) {
+            throw TableError::failedToSave();
+        }
+    } catch (...) {
+        putBack(fd.get());
+        throw TableError::failedToSave();
+    }
+}
+
+void InPlaceSave::keepCurrentBytes(int fd) {
+    // Taken now, so that putting the bytes back never needs memory.
+    m_buffer.resize(std::size_t{1} << 20);
+    UniqueFd copy(::openat(m_dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (copy.valid() && copyBytes(fd, copy.get(), m_size, m_buffer)) {
+        m_copy = std::move(copy);
+        return;
+    }
+    // No room beside the table, or no unnamed files there: memory it is. Running out of
+    // it ends the save before the table was touched.
+    copy.reset();
+    m_bytes.resize(static_cast<std::size_t>(m_size));
+    std::uint64_t done = 0;
+    while (done < m_size) {
+        const ssize_t got =
+            ::pread(fd, m_bytes.data() + done, m_bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            throw TableError::failedToSave();
+        }
+        done += static_cast<std::uint64_t>(got);
+    }
+}
+
+// Best effort: the save has already failed, and the table is put back as far as the
+// system lets it, its times included.
+void InPlaceSave::putBack(int fd) {
+    if (m_copy.valid()) {
+        copyBytes(m_copy.get(), fd, m_size, m_buffer);
+    } else {
+        writeAllAt(fd, m_bytes, 0);
+    }
+    ::ftruncate(fd, static_cast<off_t>(m_size));
+    const timespec times[2] = {m_old.st_atim, m_old.st_mtim};
+    ::futimens(fd, times);
+    ::fsync(fd);
+}
+
+} // namespace quorvel::posix

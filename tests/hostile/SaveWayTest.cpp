@@ -1,0 +1,388 @@
+// Which way a save takes, tried on the tables people keep: another user's file, a shared
+// (setgid) folder, a second hard link, a folder that takes no new file, a sticky folder, a
+// name too long for a temporary beside it, a bind-mounted file, a read-only file. Each save
+// must keep the table's owner, group, permission bits and links, leave nothing beside it,
+// and refuse what the user may not write. Run as root, as the tests are; the cases of an
+// ordinary user run in a child process that has become one.
+
+#include "ImmutableFlag.h"
+#include "TempDir.h"
+#include "table/TableDocument.h"
+#include "table/TableError.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sched.h>
+#include <string>
+#include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+namespace {
+
+using test::ImmutableFlag;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+// Ordinary users with no rights on the test's files: nobody, and one more.
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+constexpr uid_t Other = 65533;
+constexpr gid_t OtherGroup = 65533;
+
+// Lone LFs, so that a save that got through shows: it writes CR LF.
+const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
+const std::string NewText = "Name\tA\r\nfirst\t0\r\nsecond\t1\r\n";
+
+struct stat statOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st;
+}
+
+// The message of the save, or "" when it went through.
+std::string saveMessage(const TableDocument& document, const std::string& path) {
+    try {
+        document.Save(path);
+    } catch (const TableError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// Runs action in a child process that has become the user uid of group gid (and of no
+// other group), and gives back what it returned; "(child died)" when it did not finish.
+std::string asUser(uid_t uid, gid_t gid, const std::function<std::string()>& action) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) {
+        return "(no pipe)";
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        std::string answer = "(cannot become the user)";
+        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
+            answer = action();
+        }
+        const ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());
+        (void)ignored;
+        ::_exit(0);
+    }
+    ::close(pipeFds[1]);
+    std::string answer;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return "(child died)";
+    }
+    return answer;
+}
+
+// How a save went: the way it took shows in the table's inode number.
+enum class Way { Replaced, InPlace, Untouched };
+
+struct SaveCase {
+    const char* name;
+    // Makes the table (and what is around it) under dir and gives its path.
+    std::function<std::string(const TempDir& dir)> arrange;
+    // The user who saves; 0 for root.
+    uid_t user = 0;
+    gid_t group = 0;
+    Way way = Way::Replaced;
+    // "" for a save that goes through; with %s for the path.
+    const char* message = "";
+    // Needs the immutable flag on this, relative to dir.
+    const char* immutable = "";
+};
+
+std::string makeTable(const std::string& path, uid_t owner, gid_t group, mode_t mode) {
+    TempDir::write(path, OldText);
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+std::string makeFolder(const std::string& path, uid_t owner, gid_t group, mode_t mode) {
+    EXPECT_EQ(::mkdir(path.c_str(), 0700), 0);
+    EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
+    EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+const std::vector<SaveCase>& saveCases() {
+    static const std::vector<SaveCase> cases = {
+        {"root saves another user's writable file",
+         [](const TempDir& dir) {
+             return makeTable(dir.file("LvlTypes.txt"), Nobody, NoGroup, 0640);
+         }},
+        {"root saves in a shared setgid folder a file of another group",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("shared"), 0, OtherGroup, 02775);
+             return makeTable(dir.file("shared/LvlTypes.txt"), Nobody, NoGroup, 0664);
+         }},
+        {"root saves a file of set-group-id mode",
+         [](const TempDir& dir) {
+             return makeTable(dir.file("LvlTypes.txt"), Other, OtherGroup, 02750);
+         }},
+        {"a second hard link",
+         [](const TempDir& dir) {
+             const std::string path = makeTable(dir.file("LvlTypes.txt"), 0, 0, 0644);
+             EXPECT_EQ(::link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+             return path;
+         },
+         0, 0, Way::InPlace},
+        {"a name too long for a temporary beside it",
+         [](const TempDir& dir) {
+             return makeTable(dir.file(std::string(240, 'L') + ".txt"), 0, 0, 0644);
+         },
+         0, 0, Way::InPlace},
+        {"root and a folder that takes no new file",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("locked"), 0, 0, 0755);
+             return makeTable(dir.file("locked/LvlTypes.txt"), 0, 0, 0644);
+         },
+         0, 0, Way::InPlace, "", "locked"},
+        {"root and a read-only file",
+         [](const TempDir& dir) {
+             return makeTable(dir.file("LvlTypes.txt"), Nobody, NoGroup, 0444);
+         },
+         0, 0, Way::Untouched, "Cannot create file %s"},
+        {"root and a file without any write bit",
+         [](const TempDir& dir) { return makeTable(dir.file("LvlTypes.txt"), 0, 0, 0500); }, 0, 0,
+         Way::Untouched, "Cannot create file %s"},
+        {"a user saves their own file",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("home"), Nobody, NoGroup, 0755);
+             return makeTable(dir.file("home/LvlTypes.txt"), Nobody, NoGroup, 0600);
+         },
+         Nobody, NoGroup},
+        {"a user and their read-only file",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("home"), Nobody, NoGroup, 0755);
+             return makeTable(dir.file("home/LvlTypes.txt"), Nobody, NoGroup, 0444);
+         },
+         Nobody, NoGroup, Way::Untouched, "Cannot create file %s"},
+        {"a user and a file they may only read",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("home"), Nobody, NoGroup, 0777);
+             return makeTable(dir.file("home/LvlTypes.txt"), Other, OtherGroup, 0644);
+         },
+         Nobody, NoGroup, Way::Untouched, "Cannot create file %s"},
+        {"a user and a folder they may not write",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("shared"), 0, 0, 0755);
+             return makeTable(dir.file("shared/LvlTypes.txt"), Nobody, NoGroup, 0644);
+         },
+         Nobody, NoGroup, Way::InPlace},
+        {"a user and another user's writable file",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("shared"), 0, 0, 0777);
+             return makeTable(dir.file("shared/LvlTypes.txt"), Other, OtherGroup, 0666);
+         },
+         Nobody, NoGroup, Way::InPlace},
+        {"a user and another user's file in a sticky folder",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("sticky"), 0, 0, 01777);
+             return makeTable(dir.file("sticky/LvlTypes.txt"), Other, NoGroup, 0666);
+         },
+         Nobody, NoGroup, Way::InPlace},
+        {"a user and their own file in a sticky folder",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("sticky"), 0, 0, 01777);
+             return makeTable(dir.file("sticky/LvlTypes.txt"), Nobody, NoGroup, 0640);
+         },
+         Nobody, NoGroup},
+    };
+    return cases;
+}
+
+// Every entry under root with its owner, group, mode and link count, and its bytes unless
+// it is the table itself (the same inode as table), which the case checks on its own.
+std::string around(const std::string& root, const struct stat& table) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string path = entry.path().string();
+        const struct stat st = statOf(path);
+        std::string what = std::to_string(st.st_uid) + ":" + std::to_string(st.st_gid) + " " +
+                           std::to_string(st.st_mode) + " " + std::to_string(st.st_nlink);
+        const bool isTable = st.st_ino == table.st_ino && st.st_dev == table.st_dev;
+        if (S_ISREG(st.st_mode) && !isTable) {
+            what += " " + TempDir::read(path);
+        }
+        entries[path.substr(root.size())] = what;
+    }
+    std::string text;
+    for (const auto& [path, what] : entries) {
+        text += path + " " + what + "\n";
+    }
+    return text;
+}
+
+TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBeside) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make the files of other users these cases need";
+    }
+    std::string notTried;
+    for (const SaveCase& c : saveCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const std::string table = c.arrange(dir);
+        TableDocument document;
+        document.Load(table);
+
+        std::unique_ptr<ImmutableFlag> flag;
+        if (*c.immutable) {
+            flag = std::make_unique<ImmutableFlag>(dir.file(c.immutable));
+            if (!flag->isSet()) {
+                notTried += std::string(" ") + c.name + ";";
+                continue;
+            }
+        }
+        const struct stat before = statOf(table);
+        const std::string aroundBefore = around(dir.path(), before);
+        // A moment between, so that a write shows in the modification time.
+        ::usleep(10'000);
+
+        const auto save = [&] { return saveMessage(document, table); };
+        const std::string message = c.user == 0 ? save() : asUser(c.user, c.group, save);
+        flag.reset();
+
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
+            expected.replace(at, 2, table);
+        }
+        EXPECT_EQ(message, expected);
+        const struct stat after = statOf(table);
+        EXPECT_EQ(TempDir::read(table), c.way == Way::Untouched ? OldText : NewText);
+        EXPECT_EQ(around(dir.path(), after), aroundBefore);
+        if (c.way == Way::Replaced) {
+            EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+        } else {
+            EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+        }
+        if (c.way == Way::Untouched) {
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        }
+    }
+    if (!notTried.empty()) {
+        GTEST_SKIP() << "this file system cannot make files immutable, not tried:" << notTried;
+    }
+}
+
+TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributes) {
+    TempDir dir;
+    const std::string table = dir.file("LvlTypes.txt");
+    TempDir::write(table, OldText);
+    const std::string value = "kept across saves";
+    if (::setxattr(table.c_str(), "user.quorvel.note", value.data(), value.size(), 0) != 0) {
+        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+    }
+    // Attributes of the trusted kind, which only root may set, are kept too.
+    const bool trusted = ::setxattr(table.c_str(), "trusted.quorvel", "t", 1, 0) == 0;
+    ASSERT_TRUE(trusted || ::geteuid() != 0) << std::strerror(errno);
+    TableDocument document;
+    document.Load(table);
+    const ino_t before = statOf(table).st_ino;
+
+    EXPECT_EQ(saveMessage(document, table), "");
+    EXPECT_NE(statOf(table).st_ino, before);
+    EXPECT_EQ(TempDir::read(table), NewText);
+    std::vector<std::pair<std::string, std::string>> kept = {{"user.quorvel.note", value}};
+    if (trusted) {
+        kept.emplace_back("trusted.quorvel", "t");
+    }
+    for (const auto& [name, expected] : kept) {
+        char got[64] = {};
+        const ssize_t size = ::getxattr(table.c_str(), name.c_str(), got, sizeof got);
+        EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0), expected)
+            << name;
+    }
+}
+
+// A file mounted over the table (as containers mount their configuration) cannot be
+// renamed over; it is written in place, and the file under the mount stays as it was.
+TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
+    TempDir dir;
+    const std::string table = dir.file("LvlTypes.txt");
+    const std::string source = dir.file("mounted.txt");
+    TempDir::write(table, "under the mount\n");
+    TempDir::write(source, OldText);
+    TableDocument document;
+    document.Load(source);
+
+    // In a mount namespace of the child's own, so that nothing stays mounted after it.
+    const std::string answer = asUser(0, 0, [&]() -> std::string {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(source.c_str(), table.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return std::string("skip: ") + std::strerror(errno);
+        }
+        const std::string message = saveMessage(document, table);
+        return message.empty() ? TempDir::read(table) : message;
+    });
+    if (answer.starts_with("skip: ")) {
+        GTEST_SKIP() << "this test may not mount: " << answer.substr(6);
+    }
+    EXPECT_EQ(answer, NewText);
+    EXPECT_EQ(TempDir::read(source), NewText);
+    EXPECT_EQ(TempDir::read(table), "under the mount\n");
+    EXPECT_EQ(dir.listing(), "LvlTypes.txt\nmounted.txt\n");
+}
+
+// A save killed between naming its new file and renaming it leaves a temporary that no
+// save holds; the next save of the same table removes it, and nothing else.
+TEST(SaveWayTest, ASaveRemovesTheTablesTemporariesThatNoSaveHolds) {
+    TempDir dir;
+    const std::string table = dir.file("LvlTypes.txt");
+    TempDir::write(table, OldText);
+    const std::string stale = dir.file(".LvlTypes.txt.quorvel-4194305-0.tmp");
+    const std::string held = dir.file(".LvlTypes.txt.quorvel-4194305-1.tmp");
+    TempDir::write(stale, "left by a killed save");
+    TempDir::write(held, "being written");
+    const std::vector<std::string> others = {
+        ".Other.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.quorvel-4194305-0.bak",
+        "LvlTypes.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.tmp", "LvlTypes.txt~"};
+    for (const std::string& other : others) {
+        TempDir::write(dir.file(other), "someone else's");
+    }
+    // A running save holds its temporary's lock.
+    const int holder = ::open(held.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    TableDocument document;
+    document.Load(table);
+    EXPECT_EQ(saveMessage(document, table), "");
+    ::close(holder);
+
+    EXPECT_EQ(TempDir::read(table), NewText);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(held));
+    for (const std::string& other : others) {
+        EXPECT_TRUE(fs::exists(dir.file(other))) << other;
+    }
+}
+
+} // namespace
+} // namespace quorvel
