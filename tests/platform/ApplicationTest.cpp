@@ -3,9 +3,9 @@
 #include "platform/CodePage.h"
 #include "platform/Command.h"
 #include "platform/MessageBoxTestGuard.h"
+#include "tests/support/UserInput.h"
 
 #include <QPushButton>
-#include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ protected:
         m_window.resize(200, 100);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+        ASSERT_TRUE(UserInput::waitForWindowActive(&m_window));
         app().setErrorTextRule([](std::string_view message) { return std::string(message) + "!"; });
     }
     void TearDown() override { app().setErrorTextRule({}); }
@@ -49,8 +49,8 @@ TEST_F(ApplicationTest, AnEscapingExceptionEndsInTheErrorBoxAndTheProgramGoesOn)
         ++runs;
         throw std::runtime_error("Cannot open file " + std::to_string(runs));
     });
-    QTest::mouseClick(&m_button, Qt::LeftButton);
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(m_boxes.requests().size(), 2u);
     const MessageBoxRequest& first = m_boxes.requests()[0];
@@ -72,11 +72,11 @@ TEST_F(ApplicationTest, AFailingCommandEndsInTheBoxAfterItsSignalHasFinished) {
     std::size_t boxesWhenNextReceiverRan = 99;
     QObject::connect(&m_button, &QPushButton::clicked,
                      [&] { boxesWhenNextReceiverRan = m_boxes.requests().size(); });
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(boxesWhenNextReceiverRan, 0u);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Failed to Save Stream!"));
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(m_boxes.requests().size(), 2u);
 }
 
@@ -88,14 +88,14 @@ TEST_F(ApplicationTest, ACommandRunOutsideAnyEventShowsItsErrorAtOnce) {
 
 TEST_F(ApplicationTest, TheBoxTextIsDecodedFromTheCodePage) {
     onClick([] { throw std::runtime_error("Caf\xc3\xa9"); });
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, fromCodePage("Caf\xc3\xa9!"));
 }
 
 TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
     onClick([] { throw 42; });
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_FALSE(m_boxes.requests()[0].text.isEmpty());
     EXPECT_EQ(m_boxes.requests()[0].icon, MessageBoxRequest::Icon::Error);
@@ -104,7 +104,7 @@ TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
 TEST_F(ApplicationTest, AFailingTextRuleStillShowsTheMessage) {
     app().setErrorTextRule([](std::string_view) -> std::string { throw std::bad_alloc(); });
     onClick([] { throw std::runtime_error("Disk full"); });
-    QTest::mouseClick(&m_button, Qt::LeftButton);
+    UserInput::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Disk full"));
 }

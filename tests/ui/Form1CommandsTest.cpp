@@ -1,12 +1,12 @@
 // The window's commands, driven from outside as a person would use them.
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -45,12 +45,12 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(shown[0].nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
 
     grid()->setFocus();
-    QTest::keyClick(grid(), Qt::Key_Down);
+    UserInput::keyClick(grid(), Qt::Key_Down);
     ASSERT_EQ(grid()->row(), 2);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
-    QTest::mouseClick(button("Copy1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Copy1"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), maskText(masks[1]));
     EXPECT_EQ(edit1()->selectedText(), edit1()->text());
     EXPECT_TRUE(boxes().empty());
@@ -64,18 +64,18 @@ struct CommandWay {
 TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
     openTable(writeTable(QStringLiteral("LvlTypes.txt"), masks));
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { QTest::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CalcQuorvel1"); }},
         {"Ctrl+Alt+C",
          [](Commands& t) {
-             QTest::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+             UserInput::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int row = 1;
     for (const CommandWay& way : ways) {
         SCOPED_TRACE(way.name);
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
         ++row;
         ASSERT_EQ(grid()->row(), row);
         edit1()->clear();
@@ -86,11 +86,11 @@ TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
 
 TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { QTest::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CopyQuorvel1"); }},
         {"Ctrl+Alt+D",
          [](Commands& t) {
-             QTest::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+             UserInput::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int n = 0;
@@ -99,7 +99,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
         const QString typed = QStringLiteral("typed %1").arg(++n);
         edit1()->clear();
         edit1()->setFocus();
-        QTest::keyClicks(edit1(), typed);
+        UserInput::keyClicks(edit1(), typed);
         grid()->setFocus();
         QApplication::clipboard()->clear();
         way.run(*this);
@@ -109,7 +109,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
 }
 
 TEST_F(Commands, CalcBeforeAnyLoadShowsMinusOne) {
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), QStringLiteral("-1"));
 }
 
@@ -118,15 +118,15 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "lock on" : "lock off");
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Down);
-        QTest::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
         ASSERT_EQ(grid()->row(), 3);
         checkBox1()->click();
         EXPECT_EQ(checkBox1()->isChecked(), locked);
         EXPECT_EQ(grid()->fixedCols(), locked ? 2 : 1);
         EXPECT_EQ(grid()->row(), 1);
         EXPECT_EQ(grid()->col(), locked ? 2 : 1);
-        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+        UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
         EXPECT_EQ(edit1()->text(), maskText(masks[0]));
     }
 }
@@ -135,19 +135,19 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
 void editBitCell(Commands& t, int row, int bit, const QString& text) {
     platform::StringGrid* grid = t.grid();
     grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    UserInput::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
     for (int r = 1; r < row; ++r) {
-        QTest::keyClick(grid, Qt::Key_Down);
+        UserInput::keyClick(grid, Qt::Key_Down);
     }
     for (int c = 1; c < 3 + bit; ++c) {
-        QTest::keyClick(grid, Qt::Key_Right);
+        UserInput::keyClick(grid, Qt::Key_Right);
     }
     ASSERT_EQ(grid->col(), 3 + bit);
     // The first character opens the editor, which then has the focus.
-    QTest::keyClick(grid, text.at(0).toLatin1());
+    UserInput::keyClick(grid, text.at(0).toLatin1());
     ASSERT_TRUE(grid->isEditorOpen());
-    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    UserInput::keyClicks(QApplication::focusWidget(), text.mid(1));
+    UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_FALSE(grid->isEditorOpen());
 }
 
@@ -159,7 +159,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
 
     editBitCell(*this, 1, 1, QStringLiteral("1")); // row 1 holds 0b101: set bit 1
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("1"));
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0] | 2U));
     // Choosing the item again changes nothing.
     triggerAction("EditLvlTypestxt1");
@@ -168,7 +168,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
     openTable(path);
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("0"));
     grid()->setCurrentCell(1, 1);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 
@@ -226,7 +226,7 @@ TEST_F(Commands, FailedOpenShowsTheErrorAndKeepsTheGrid) {
     EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2"));
 
     // The window goes on working.
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 

@@ -1,9 +1,9 @@
 // A failed command leaves the window usable for the next one.
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 namespace quorvel {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     EXPECT_EQ(fileBytes(path), loaded);
 
     grid()->setCurrentCell(1, 2);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
     // Save still goes to the file that was opened, and gets there.

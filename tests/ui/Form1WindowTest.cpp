@@ -1,5 +1,6 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
 #include <cmath>
 
 namespace quorvel {
@@ -80,7 +80,7 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
     for (int width : {layout.scaled(587), 400, 900}) {
         SCOPED_TRACE(width);
         m_form->resize(width, m_form->height() + 40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->centralWidget()->width() == width; }));
+        ASSERT_TRUE(UserInput::waitFor([&] { return m_form->centralWidget()->width() == width; }));
         QWidget* client = m_form->centralWidget();
         EXPECT_EQ(panel->geometry(),
                   QRect(0, client->height() - layout.scaled(29), width, layout.scaled(29)));
@@ -105,7 +105,7 @@ TEST_F(Window, TabGoesThroughTheControlsInTheirOrder) {
                             QStringLiteral("MyGrid")};
     ASSERT_EQ(QApplication::focusWidget(), grid());
     for (const QString& next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
     }
@@ -135,10 +135,10 @@ TEST_F(Window, MenuLevelsCarryTheirAccessKeys) {
 }
 
 TEST_F(Window, AltEOpensTheEditMenu) {
-    QTest::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
+    UserInput::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
     auto* menu = m_form->findChild<QMenu*>(QStringLiteral("EditT1"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+    EXPECT_TRUE(UserInput::waitFor([menu] { return menu->isVisible(); }, 1000));
     menu->close();
 }
 
