@@ -21,9 +21,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // so the closest free designs come first.
     QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
                                {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans")});
+    // Tahoma, the Windows dialog font, has the width of "MS Sans Serif" where a Windows
+    // without it (Wine's) has it; DejaVu Sans is wider and would clip button captions.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                                QStringLiteral("DejaVu Sans")});
 }
 
 void Application::setTitle(const QString& title) {

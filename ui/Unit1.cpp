@@ -60,8 +60,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     createMenu();
 
     move(195, 132);
-    resize(m_layout.scaled(designClientWidth),
-           m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
+    const int clientWidth = m_layout.scaled(designClientWidth);
+    // The window lays its menu bar out at the height the bar asks for at that width, which
+    // some styles (Windows') make a pixel taller than its size hint.
+    const int menuHeight =
+        std::max(menuBar()->sizeHint().height(), menuBar()->heightForWidth(clientWidth));
+    resize(clientWidth, m_layout.scaled(designClientHeight) + menuHeight);
 
     FormCreate();
 }

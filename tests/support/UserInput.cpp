@@ -236,6 +236,9 @@ bool UserInput::waitFor(const std::function<bool()>& predicate, int timeoutMs) {
     }
     const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
     do {
+        // The headless platform on Windows queues activation and exposure without waking
+        // the event loop for them.
+        QWindowSystemInterface::flushWindowSystemEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (predicate()) {
