@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 
 #include <QFont>
@@ -95,7 +95,7 @@ void Application::showError(std::string_view message) {
     MessageBoxRequest request;
     request.owner = activeWindow();
     request.caption = m_title;
-    request.text = fromCodePage(text);
+    request.text = fromMessageText(text);
     request.icon = MessageBoxRequest::Icon::Error;
     MessageBox::show(request);
 }

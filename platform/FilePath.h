@@ -24,4 +24,11 @@ inline QString fromFilePath(const std::string& path) {
 #endif
 }
 
+// The table's messages are ASCII around a path ("Cannot open file %s"), so they are
+// bytes in the paths' encoding and read as paths do: a message shows its path exactly as
+// the caption shows it (on Windows the ANSI code page would garble it).
+inline QString fromMessageText(const std::string& message) {
+    return fromFilePath(message);
+}
+
 } // namespace quorvel::platform

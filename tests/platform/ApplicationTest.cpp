@@ -1,7 +1,7 @@
 #include "platform/Application.h"
 
-#include "platform/CodePage.h"
 #include "platform/Command.h"
+#include "platform/FilePath.h"
 #include "platform/MessageBoxTestGuard.h"
 #include "tests/support/UserInput.h"
 
@@ -86,11 +86,25 @@ TEST_F(ApplicationTest, ACommandRunOutsideAnyEventShowsItsErrorAtOnce) {
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Cannot create file x!"));
 }
 
-TEST_F(ApplicationTest, TheBoxTextIsDecodedFromTheCodePage) {
-    onClick([] { throw std::runtime_error("Caf\xc3\xa9"); });
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
-    ASSERT_EQ(m_boxes.requests().size(), 1u);
-    EXPECT_EQ(m_boxes.requests()[0].text, fromCodePage("Caf\xc3\xa9!"));
+// A message carries its path as the table takes paths (UTF-8 on Windows, where the ANSI
+// code page would garble it): the box gives back the path the window had.
+TEST_F(ApplicationTest, TheBoxShowsAPathInTheMessageAsTheWindowGaveIt) {
+    const QString paths[] = {
+        QStringLiteral(u"C:/Данные/LvlTypes.txt"),
+        QStringLiteral(u"C:/データ/表格/LvlTypes.txt"),
+        QStringLiteral(u"/tmp/Café/LvlTypes.txt"),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const std::size_t before = m_boxes.requests().size();
+        onClick(
+            [bytes = toFilePath(path)] { throw std::runtime_error("Cannot open file " + bytes); });
+        UserInput::mouseClick(&m_button, Qt::LeftButton);
+        m_button.disconnect();
+        ASSERT_EQ(m_boxes.requests().size(), before + 1);
+        EXPECT_EQ(m_boxes.requests().back().text.toStdString(),
+                  QStringLiteral("Cannot open file %1!").arg(path).toStdString());
+    }
 }
 
 TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {

@@ -44,5 +44,35 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     EXPECT_EQ(boxes().size(), 1U);
 }
 
+// A path outside ASCII reaches the table as UTF-8 on Windows, and its error box must read
+// it so: the box shows the path exactly as the caption showed it after the open.
+TEST_F(Faults, TheErrorBoxShowsAFolderNameOutsideAsciiAsTheCaptionDoes) {
+    const struct {
+        const char* script;
+        QString folder;
+    } cases[] = {
+        {"Cyrillic", QStringLiteral(u"Таблицы уровней")},
+        {"CJK", QStringLiteral(u"表格数据")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(c.folder));
+        const QString path =
+            writeTable(c.folder + QStringLiteral("/LvlTypes.txt"), {0x00000001U, 0x00000002U});
+        openTable(path);
+        const QString opened = QStringLiteral("Calc Quorvel  ");
+        ASSERT_TRUE(m_form->windowTitle().startsWith(opened));
+        const QString shown = m_form->windowTitle().mid(opened.size());
+        EXPECT_EQ(shown.toStdString(), path.toStdString());
+
+        const std::size_t before = boxes().size();
+        ASSERT_TRUE(QFile::remove(path));
+        openTable(path);
+        ASSERT_EQ(boxes().size(), before + 1);
+        EXPECT_EQ(boxes().back().text.toStdString(),
+                  QStringLiteral("Cannot open file %1.").arg(shown).toStdString());
+    }
+}
+
 } // namespace
 } // namespace quorvel
