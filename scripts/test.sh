@@ -11,5 +11,5 @@ ctest --preset default
 
 scripts/test-sanitizers.sh
 
-echo "== Windows build of the core, tests under Wine =="
+echo "== Windows build (quorvel.exe, quorvel-mask.exe, their tests under Wine, the zip) =="
 scripts/test-windows.sh
