@@ -264,13 +264,19 @@ void TForm1::About1Click() {
 }
 
 void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect,
-                            platform::DrawCellState /*state*/) {
+                            platform::DrawCellState state) {
     // The grid has chosen the brush and the font colour for this cell; its own text is
     // painted over, so that an ampersand shows as an access-key mark.
     canvas.fillRect(rect, canvas.brush());
+    // The raised edge the grid draws around a fixed cell afterwards covers the cell's
+    // first pixel column. "MS Sans Serif" leaves that column of every glyph blank; a
+    // stand-in font need not (Tahoma under Wine would turn "B0" into "30"), so in fixed
+    // cells the text starts right of the edge.
+    constexpr int fixedCellEdge = 1;
+    const QRect textRect = state.fixed ? rect.adjusted(fixedCellEdge, 0, 0, 0) : rect;
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
-    canvas.drawText(rect,
+    canvas.drawText(textRect,
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                     MyGrid->cellText(col, row));
     canvas.restore();

@@ -207,5 +207,26 @@ TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
     EXPECT_EQ(grid()->cellText(1, 3), QStringLiteral("&W"));
 }
 
+// A fixed cell's raised edge covers its outer pixels; the text must stay visible inside
+// it whatever the font's side bearings (a letter whose stem sat on the edge would lose it).
+TEST_F(Window, TextInFixedCellsIsNotCoveredByTheirEdge) {
+    const QString path = m_dir.filePath(QStringLiteral("LvlTypes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("l\tI\tx\r\n"); // cells 1 and 2 of the title row
+    file.close();
+    openTable(path);
+    const QImage picture = grid()->viewport()->grab().toImage();
+    const QRgb face = grid()->palette().color(QPalette::Button).rgb();
+    for (const int col : {1, 2}) {
+        SCOPED_TRACE(col);
+        // Inside the edge: the cell without its outer pixel on every side.
+        const QImage inside = picture.copy(grid()->cellRect(col, 0).adjusted(1, 1, -1, -1));
+        const auto [first, last] = inkColumns(inside, face);
+        EXPECT_GE(first, 0) << "no ink inside the edge";
+        EXPECT_LE(first, 2) << "the text starts at the cell's left";
+    }
+}
+
 } // namespace
 } // namespace quorvel
