@@ -5,6 +5,7 @@
 #include "platform/MessageBoxTestGuard.h"
 #include "tests/support/UserInput.h"
 
+#include <QDir>
 #include <QPushButton>
 #include <QWindow>
 #include <functional>
@@ -103,7 +104,9 @@ TEST_F(ApplicationTest, TheBoxShowsAPathInTheMessageAsTheWindowGaveIt) {
         m_button.disconnect();
         ASSERT_EQ(m_boxes.requests().size(), before + 1);
         EXPECT_EQ(m_boxes.requests().back().text.toStdString(),
-                  QStringLiteral("Cannot open file %1!").arg(path).toStdString());
+                  QStringLiteral("Cannot open file %1!")
+                      .arg(QDir::toNativeSeparators(path))
+                      .toStdString());
     }
 }
 

@@ -35,7 +35,8 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
 
     openTable(path);
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
     EXPECT_EQ(grid()->cellText(1, 0), QStringLiteral("Name"));
     EXPECT_EQ(grid()->cellText(0, 2), QStringLiteral("3"));
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
@@ -185,7 +186,8 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     platform::FileDialog::setNextAnswer(copy);
     triggerAction("SaveAs1");
     EXPECT_EQ(fileBytes(copy), loaded);
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
 
     // A later Save still goes to the file that was opened.
     writeBytes(path, "changed behind the window's back");
@@ -220,7 +222,8 @@ TEST_F(Commands, FailedOpenShowsTheErrorAndKeepsTheGrid) {
     openTable(missing);
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
     EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2"));
@@ -252,7 +255,8 @@ TEST_F(Commands, CancelledLaterOpenRefillsFromTheLoadedText) {
 
     platform::FileDialog::setNextAnswer(std::nullopt);
     triggerAction("OpenO1");
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
     EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("1"));
     // The dialog opened with the path confirmed before.
     const auto& shown = platform::FileDialog::answeredRequests();

@@ -27,7 +27,8 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     triggerAction("SaveAs1");
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot create file %1.").arg(nowhere));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(nowhere)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{QStringLiteral("LvlTypes.txt")});
@@ -63,7 +64,7 @@ TEST_F(Faults, TheErrorBoxShowsAFolderNameOutsideAsciiAsTheCaptionDoes) {
         const QString opened = QStringLiteral("Calc Quorvel  ");
         ASSERT_TRUE(m_form->windowTitle().startsWith(opened));
         const QString shown = m_form->windowTitle().mid(opened.size());
-        EXPECT_EQ(shown.toStdString(), path.toStdString());
+        EXPECT_EQ(shown.toStdString(), QDir::toNativeSeparators(path).toStdString());
 
         const std::size_t before = boxes().size();
         ASSERT_TRUE(QFile::remove(path));

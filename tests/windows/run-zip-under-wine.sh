@@ -156,7 +156,8 @@ keys End shift+Home
 xdotool type --delay 10 "$(winpath "$table")"
 keys Return
 gone '^Open$' || fail "the Open dialog stayed"
-caption_of_table="Calc Quorvel  Z:$table"
+# The caption shows the path as Windows writes it, with backslashes.
+caption_of_table="Calc Quorvel  $(winpath "$table")"
 opened=$(find_window '^Calc Quorvel  ') || fail "caption did not become 'Calc Quorvel  ...'"
 caption=$(xdotool getwindowname "$opened")
 [ "$caption" = "$caption_of_table" ] || fail "caption '$caption', expected '$caption_of_table'"
