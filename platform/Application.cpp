@@ -1,6 +1,6 @@
 #include "platform/Application.h"
 
-#include "platform/CodePage.h"
+#include "platform/FilePath.h"
 #include "platform/MessageBox.h"
 
 #include <QFont>
@@ -25,9 +25,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
     // so the closest free designs come first.
     QFont::insertSubstitutions(QStringLiteral("Comic Sans MS"),
                                {QStringLiteral("Comic Neue"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans")});
+    // Tahoma, the Windows dialog font, has the width of "MS Sans Serif" where a Windows
+    // without it (Wine's) has it; DejaVu Sans is wider and would clip button captions.
+    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
+                                QStringLiteral("DejaVu Sans")});
 }
 
 void Application::setTitle(const QString& title) {
@@ -104,7 +106,7 @@ void Application::showError(std::string_view message) {
     MessageBoxRequest request;
     request.owner = activeWindow();
     request.caption = m_title;
-    request.text = fromCodePage(text);
+    request.text = fromMessageText(text);
     request.icon = MessageBoxRequest::Icon::Error;
     MessageBox::show(request);
 }

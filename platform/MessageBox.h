@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/MessageBoxRequest.h"
+#include "platform/WindowsHeaders.h" // Windows' MessageBox macro must not rename the class
 
 namespace quorvel::platform {
 

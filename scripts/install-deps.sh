@@ -6,11 +6,11 @@
 # fails.
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libjpeg-dev libgtest-dev
-    fontconfig fonts-dejavu-core fonts-comic-neue)
-test_packages=("${build_packages[@]}" xvfb xauth openbox xdotool xclip x11-utils imagemagick
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev
+    libjpeg-dev libgtest-dev fontconfig fonts-dejavu-core fonts-comic-neue)
+test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
-    googletest g++-mingw-w64-x86-64 wine64)
+    googletest g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 fonts-wine openbox xz-utils)
 
 case "${1:-}" in
 build) wanted=("${build_packages[@]}") ;;

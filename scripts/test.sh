@@ -19,6 +19,6 @@ run_phase "normal build and tests (build)" normal_phase || status=1
 run_phase "sanitizers: the whole suite (build-asan)" sanitizer_phase || status=1
 run_phase "fuzzers: corpus replay (build-fuzz)" fuzz_replay_phase || status=1
 run_phase "fuzzers: bounded runs" fuzz_run_phase || status=1
-run_phase "Windows: core and tests under Wine (build-mingw)" scripts/test-windows.sh || status=1
+run_phase "Windows: quorvel.exe, quorvel-mask.exe, their tests under Wine, the zip (build-mingw)" scripts/test-windows.sh || status=1
 phase_summary || status=1
 exit "$status"

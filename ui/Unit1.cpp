@@ -91,8 +91,12 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     createMenu();
     setAcceptDrops(true);
 
-    resize(m_layout.scaled(designClientWidth),
-           m_layout.scaled(designClientHeight) + menuBar()->sizeHint().height());
+    const int clientWidth = m_layout.scaled(designClientWidth);
+    // The window lays its menu bar out at the height the bar asks for at that width, which
+    // some styles (Windows') make a pixel taller than its size hint.
+    const int menuHeight =
+        std::max(menuBar()->sizeHint().height(), menuBar()->heightForWidth(clientWidth));
+    resize(clientWidth, m_layout.scaled(designClientHeight) + menuHeight);
     placeOnScreen();
 
     FormCreate();
@@ -406,13 +410,19 @@ void TForm1::About1Click() {
 }
 
 void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rect,
-                            platform::DrawCellState /*state*/) {
+                            platform::DrawCellState state) {
     // The grid has chosen the brush and the font colour for this cell; its own text is
     // painted over, so that an ampersand shows as an access-key mark.
     canvas.fillRect(rect, canvas.brush());
+    // The raised edge the grid draws around a fixed cell afterwards covers the cell's
+    // first pixel column. "MS Sans Serif" leaves that column of every glyph blank; a
+    // stand-in font need not (Tahoma under Wine would turn "B0" into "30"), so in fixed
+    // cells the text starts right of the edge.
+    constexpr int fixedCellEdge = 1;
+    const QRect textRect = state.fixed ? rect.adjusted(fixedCellEdge, 0, 0, 0) : rect;
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
-    canvas.drawText(rect,
+    canvas.drawText(textRect,
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
                     MyGrid->cellText(col, row));
     canvas.restore();

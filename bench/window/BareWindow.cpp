@@ -9,7 +9,29 @@
 #include <QTableWidget>
 #include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#include <windows.h>
+// windows.h first: psapi.h needs its types.
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
+
+namespace {
+
+long long peakMemory() {
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long long>(counters.PeakWorkingSetSize);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024LL;
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const bool reportRss = argc > 1 && std::strcmp(argv[1], "--rss") == 0;
@@ -27,9 +49,7 @@ int main(int argc, char** argv) {
     if (reportRss) {
         QApplication::processEvents();
         window.repaint();
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("%ld\n", usage.ru_maxrss * 1024L);
+        std::printf("%lld\n", peakMemory());
         return 0;
     }
     return QApplication::exec();

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "tests/support/UserInput.h"
+
 #include <QDialog>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -15,7 +16,7 @@ inline void runWhileModal(QDialog& dialog, const std::function<void()>& start,
                           const std::function<void()>& whileModal) {
     QTimer::singleShot(0, &dialog, [&dialog, &whileModal] {
         // Window activation arrives as an event of its own; keys go to the active window.
-        (void)QTest::qWaitForWindowActive(&dialog);
+        (void)UserInput::waitForWindowActive(&dialog);
         whileModal();
         if (dialog.isVisible()) {
             dialog.done(QDialog::Rejected);

@@ -2,6 +2,7 @@
 #include "platform/JpegImage.h"
 #include "platform/JpegPicture.h"
 #include "platform/Panel.h"
+#include "tests/support/UserInput.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
 #include <QTextLayout>
 #include <gtest/gtest.h>
 
@@ -215,7 +215,7 @@ TEST_F(AboutBoxTest, OnlyEnterAndSpaceCloseItFromTheKeyboard) {
         const int result = test::runModal(box, [&] {
             seen.modal = QApplication::activeModalWidget() == &box;
             seen.okHasFocus = QApplication::focusWidget() == control<QPushButton>("OKButton");
-            QTest::keyClick(QApplication::focusWidget(), c.key);
+            UserInput::keyClick(QApplication::focusWidget(), c.key);
             seen.openAfterKey = box.isVisible();
         });
         EXPECT_TRUE(seen.modal);

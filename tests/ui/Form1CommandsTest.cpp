@@ -1,13 +1,13 @@
 // The window's commands, driven from outside as a person would use them.
 #include "FileBytes.h"
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -32,7 +32,8 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
 
     openTable(path);
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
     EXPECT_EQ(grid()->cellText(1, 0), QStringLiteral("Name"));
     EXPECT_EQ(grid()->cellText(0, 2), QStringLiteral("3"));
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
@@ -42,12 +43,12 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(shown[0].nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
 
     grid()->setFocus();
-    QTest::keyClick(grid(), Qt::Key_Down);
+    UserInput::keyClick(grid(), Qt::Key_Down);
     ASSERT_EQ(grid()->row(), 2);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
-    QTest::mouseClick(button("Copy1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Copy1"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), maskText(masks[1]));
     EXPECT_EQ(edit1()->selectedText(), edit1()->text());
     EXPECT_TRUE(boxes().empty());
@@ -61,18 +62,18 @@ struct CommandWay {
 TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
     openTable(writeTable(QStringLiteral("LvlTypes.txt"), masks));
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { QTest::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CalcQuorvel1"); }},
         {"Ctrl+Alt+C",
          [](Commands& t) {
-             QTest::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+             UserInput::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int row = 1;
     for (const CommandWay& way : ways) {
         SCOPED_TRACE(way.name);
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
         ++row;
         ASSERT_EQ(grid()->row(), row);
         edit1()->clear();
@@ -83,11 +84,11 @@ TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
 
 TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { QTest::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CopyQuorvel1"); }},
         {"Ctrl+Alt+D",
          [](Commands& t) {
-             QTest::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+             UserInput::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int n = 0;
@@ -96,7 +97,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
         const QString typed = QStringLiteral("typed %1").arg(++n);
         edit1()->clear();
         edit1()->setFocus();
-        QTest::keyClicks(edit1(), typed);
+        UserInput::keyClicks(edit1(), typed);
         grid()->setFocus();
         QApplication::clipboard()->clear();
         way.run(*this);
@@ -106,7 +107,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
 }
 
 TEST_F(Commands, CalcBeforeAnyLoadShowsMinusOne) {
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), QStringLiteral("-1"));
 }
 
@@ -115,15 +116,15 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "lock on" : "lock off");
         grid()->setFocus();
-        QTest::keyClick(grid(), Qt::Key_Down);
-        QTest::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
+        UserInput::keyClick(grid(), Qt::Key_Down);
         ASSERT_EQ(grid()->row(), 3);
         checkBox1()->click();
         EXPECT_EQ(checkBox1()->isChecked(), locked);
         EXPECT_EQ(grid()->fixedCols(), locked ? 2 : 1);
         EXPECT_EQ(grid()->row(), 1);
         EXPECT_EQ(grid()->col(), locked ? 2 : 1);
-        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+        UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
         EXPECT_EQ(edit1()->text(), maskText(masks[0]));
     }
 }
@@ -132,19 +133,19 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
 void editBitCell(Commands& t, int row, int bit, const QString& text) {
     platform::StringGrid* grid = t.grid();
     grid->setFocus();
-    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    UserInput::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
     for (int r = 1; r < row; ++r) {
-        QTest::keyClick(grid, Qt::Key_Down);
+        UserInput::keyClick(grid, Qt::Key_Down);
     }
     for (int c = 1; c < 3 + bit; ++c) {
-        QTest::keyClick(grid, Qt::Key_Right);
+        UserInput::keyClick(grid, Qt::Key_Right);
     }
     ASSERT_EQ(grid->col(), 3 + bit);
     // The first character opens the editor, which then has the focus.
-    QTest::keyClick(grid, text.at(0).toLatin1());
+    UserInput::keyClick(grid, text.at(0).toLatin1());
     ASSERT_TRUE(grid->isEditorOpen());
-    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    UserInput::keyClicks(QApplication::focusWidget(), text.mid(1));
+    UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_FALSE(grid->isEditorOpen());
 }
 
@@ -156,7 +157,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
 
     editBitCell(*this, 1, 1, QStringLiteral("1")); // row 1 holds 0b101: set bit 1
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("1"));
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0] | 2U));
     // Choosing the item again changes nothing.
     triggerAction("EditLvlTypestxt1");
@@ -165,7 +166,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
     openTable(path);
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("0"));
     grid()->setCurrentCell(1, 1);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 
@@ -186,21 +187,21 @@ TEST_F(Commands, OpenClosesTheEditorAndNothingOfTheEarlierFileSurvives) {
         triggerAction("EditLvlTypestxt1");
         grid()->setFocus();
         grid()->setCurrentCell(3, 1); // bit 0 of the first table's row 1: "1"
-        QTest::keyClick(grid(), Qt::Key_7);
+        UserInput::keyClick(grid(), Qt::Key_7);
         ASSERT_TRUE(grid()->isEditorOpen());
 
         m_dialogs.setNextAnswer(second);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
         ASSERT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + second);
         EXPECT_FALSE(grid()->isEditorOpen());
         EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
 
-        QTest::keyClick(QApplication::focusWidget(), after.key);
+        UserInput::keyClick(QApplication::focusWidget(), after.key);
         if (grid()->isEditorOpen()) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
         EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
-        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+        UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
         EXPECT_EQ(edit1()->text(), maskText(otherMasks[0]));
     }
     EXPECT_TRUE(boxes().empty());
@@ -219,7 +220,8 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     m_dialogs.setNextAnswer(copy);
     triggerAction("SaveAs1");
     EXPECT_EQ(fileBytes(copy), loaded);
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
 
     // A later Save still goes to the file that was opened.
     writeBytes(path, "changed behind the window's back");
@@ -254,13 +256,14 @@ TEST_F(Commands, FailedOpenShowsTheErrorAndKeepsTheGrid) {
     openTable(missing);
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
     EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2"));
 
     // The window goes on working.
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 
@@ -286,7 +289,8 @@ TEST_F(Commands, CancelledLaterOpenRefillsFromTheLoadedText) {
 
     m_dialogs.setNextAnswer(std::nullopt);
     triggerAction("OpenO1");
-    EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + path);
+    EXPECT_EQ(m_form->windowTitle(),
+              QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
     EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("1"));
     // The dialog opened with the path confirmed before.
     const auto& shown = m_dialogs.requests();

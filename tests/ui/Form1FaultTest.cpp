@@ -1,10 +1,10 @@
 // A failed command leaves the window usable for the next one.
 #include "FileBytes.h"
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTest>
 
 namespace quorvel {
 namespace {
@@ -24,14 +24,15 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     triggerAction("SaveAs1");
     ASSERT_EQ(boxes().size(), 1U);
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot create file %1.").arg(nowhere));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(nowhere)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
               QStringList{QStringLiteral("LvlTypes.txt")});
     EXPECT_EQ(fileBytes(path), loaded);
 
     grid()->setCurrentCell(1, 2);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
     // Save still goes to the file that was opened, and gets there.
@@ -61,6 +62,36 @@ TEST_F(Faults, SavingAReadOnlyTableShowsCannotCreateAndLeavesIt) {
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
               QStringList{QStringLiteral("LvlTypes.txt")});
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+// A path outside ASCII reaches the table as UTF-8 on Windows, and its error box must read
+// it so: the box shows the path exactly as the caption showed it after the open.
+TEST_F(Faults, TheErrorBoxShowsAFolderNameOutsideAsciiAsTheCaptionDoes) {
+    const struct {
+        const char* script;
+        QString folder;
+    } cases[] = {
+        {"Cyrillic", QStringLiteral(u"Таблицы уровней")},
+        {"CJK", QStringLiteral(u"表格数据")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(QDir(m_dir.path()).mkdir(c.folder));
+        const QString path =
+            writeTable(c.folder + QStringLiteral("/LvlTypes.txt"), {0x00000001U, 0x00000002U});
+        openTable(path);
+        const QString opened = QStringLiteral("Calc Quorvel  ");
+        ASSERT_TRUE(m_form->windowTitle().startsWith(opened));
+        const QString shown = m_form->windowTitle().mid(opened.size());
+        EXPECT_EQ(shown.toStdString(), QDir::toNativeSeparators(path).toStdString());
+
+        const std::size_t before = boxes().size();
+        ASSERT_TRUE(QFile::remove(path));
+        openTable(path);
+        ASSERT_EQ(boxes().size(), before + 1);
+        EXPECT_EQ(boxes().back().text.toStdString(),
+                  QStringLiteral("Cannot open file %1.").arg(shown).toStdString());
+    }
 }
 
 } // namespace

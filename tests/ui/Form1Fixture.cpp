@@ -1,8 +1,9 @@
 #include "Form1Fixture.h"
 
+#include "tests/support/UserInput.h"
+
 #include <QApplication>
 #include <QFile>
-#include <QTest>
 
 namespace quorvel {
 
@@ -19,7 +20,7 @@ void Form1Fixture::TearDown() {
 
 void Form1Fixture::waitUntilActive() {
     m_form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    ASSERT_TRUE(UserInput::waitForWindowActive(m_form.get()));
 }
 
 QAction* Form1Fixture::action(const char* name) const {

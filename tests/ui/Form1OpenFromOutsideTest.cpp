@@ -1,11 +1,12 @@
 // Tables opened from outside the window: named on the command line or dropped on it.
 #include "Form1Fixture.h"
+#include "tests/support/UserInput.h"
 #include "ui/StartUp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QTest>
 #include <QUrl>
 #include <memory>
 
@@ -61,7 +62,7 @@ protected:
     }
 
     bool waitForTitle(const QString& title) {
-        return QTest::qWaitFor([&] { return m_form->windowTitle() == title; }, 2000);
+        return UserInput::waitFor([&] { return m_form->windowTitle() == title; }, 2000);
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(OpenFromOutside, TheCommandLineOpensItsTableAsFileOpenWould) {
         << m_form->windowTitle().toStdString();
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
     grid()->setCurrentCell(1, 2);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
     EXPECT_TRUE(boxes().empty());
 
@@ -99,7 +100,7 @@ TEST_F(OpenFromOutside, ATableThatCannotBeOpenedEndsInTheErrorBox) {
     openTable(path);
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     startWith(missing);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
+    ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
@@ -131,7 +132,7 @@ TEST_F(OpenFromOutside, AFileDroppedAnywhereOnTheWindowOpens) {
 TEST_F(OpenFromOutside, ADroppedFileThatCannotBeOpenedEndsInTheErrorBox) {
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     ASSERT_TRUE(drop(grid()->viewport(), *filesDragged({missing})));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
+    ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
 }
@@ -173,7 +174,8 @@ TEST_F(OpenFromOutside, OnlyASingleLocalFileIsTaken) {
           static_cast<const QMimeData*>(two.get())}) {
         EXPECT_FALSE(drop(grid()->viewport(), *data)) << data->formats().join(u',').toStdString();
     }
-    QTest::qWait(50);
+    // A drop opens its file once the drop is over: give refused ones the time to show.
+    UserInput::waitFor([] { return false; }, 50);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
     // Text still drops into Edit1 as into any edit box.
     EXPECT_TRUE(drop(edit1(), text));

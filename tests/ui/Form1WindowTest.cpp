@@ -1,6 +1,7 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
 #include "Form1Fixture.h"
 #include "platform/ShortCutCode.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTest>
 #include <QWindow>
 #include <cmath>
 
@@ -98,7 +98,7 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
     for (int width : {layout.scaled(587), 400, 900, 1200, 2400}) {
         SCOPED_TRACE(width);
         m_form->resize(width, m_form->height() + 40);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->centralWidget()->width() == width; }));
+        ASSERT_TRUE(UserInput::waitFor([&] { return m_form->centralWidget()->width() == width; }));
         QWidget* client = m_form->centralWidget();
         EXPECT_EQ(panel->geometry(),
                   QRect(0, client->height() - layout.scaled(29), width, layout.scaled(29)));
@@ -179,7 +179,7 @@ TEST_F(Window, TabGoesThroughTheControlsInTheirOrder) {
                             QStringLiteral("MyGrid")};
     ASSERT_EQ(QApplication::focusWidget(), grid());
     for (const QString& next : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
     }
@@ -209,10 +209,10 @@ TEST_F(Window, MenuLevelsCarryTheirAccessKeys) {
 }
 
 TEST_F(Window, AltEOpensTheEditMenu) {
-    QTest::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
+    UserInput::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
     auto* menu = m_form->findChild<QMenu*>(QStringLiteral("EditT1"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
+    EXPECT_TRUE(UserInput::waitFor([menu] { return menu->isVisible(); }, 1000));
     menu->close();
 }
 
@@ -291,8 +291,29 @@ TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
     EXPECT_NE(markedCell, plain);
     // The mask sees the stored "&0", which is not "0": only bit 0 is set.
     grid()->setCurrentCell(1, 3);
-    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
+    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), QStringLiteral("1"));
+}
+
+// A fixed cell's raised edge covers its outer pixels; the text must stay visible inside
+// it whatever the font's side bearings (a letter whose stem sat on the edge would lose it).
+TEST_F(Window, TextInFixedCellsIsNotCoveredByTheirEdge) {
+    const QString path = m_dir.filePath(QStringLiteral("LvlTypes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("l\tI\tx\r\n"); // cells 1 and 2 of the title row
+    file.close();
+    openTable(path);
+    const QImage picture = grid()->viewport()->grab().toImage();
+    const QRgb face = grid()->palette().color(QPalette::Button).rgb();
+    for (const int col : {1, 2}) {
+        SCOPED_TRACE(col);
+        // Inside the edge: the cell without its outer pixel on every side.
+        const QImage inside = picture.copy(grid()->cellRect(col, 0).adjusted(1, 1, -1, -1));
+        const auto [first, last] = inkColumns(inside, face);
+        EXPECT_GE(first, 0) << "no ink inside the edge";
+        EXPECT_LE(first, 2) << "the text starts at the cell's left";
+    }
 }
 
 } // namespace

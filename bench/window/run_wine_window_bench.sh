@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Start-up to a mapped main window under Wine: quorvel.exe against the toolkit's bare
+# window (a main window with a 37 x 39 table and a menu, built against the same Qt),
+# both run from the unpacked Windows zip, in alternating rounds on a private Xvfb display
+# with one running wineserver (the first start of each is not counted).
+#
+#   run_wine_window_bench.sh ZIP BARE_WINDOW_EXE MAP_TIMER_SOURCE [ROUNDS]
+#
+# Aim: quorvel.exe's median at most 1.3 x the bare window's.
+set -euo pipefail
+if [[ $# -lt 3 ]]; then
+    sed -n '7p' "$0" | sed 's/^# *//' >&2
+    exit 2
+fi
+zip=$(realpath "$1") bare=$(realpath "$2") map_timer_source=$(realpath "$3")
+rounds=${4:-21}
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+
+work=$(mktemp -d /tmp/quorvel-wine-bench.XXXXXX)
+xvfb_pid=""
+cleanup() {
+    WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+(cd "$work" && cmake -E tar xf "$zip")
+app=$(echo "$work"/quorvel-*-win64)
+cp "$bare" "$app/"
+bare_exe="$app/$(basename "$bare")"
+c++ -O2 -o "$work/map_timer" "$map_timer_source" -lX11
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display_number <&3
+exec 3<&-
+export DISPLAY=":$display_number"
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH
+case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
+"$wine" wineboot -i >/dev/null 2>&1 || true
+"$wineserver" -w
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+# One wineserver for all rounds, as on a desktop where Wine already runs.
+"$wineserver" -p
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+"$work/map_timer" "Quorvel Calc" "$wine" "$app/quorvel.exe" >/dev/null
+"$work/map_timer" "Bare Window" "$wine" "$bare_exe" >/dev/null
+quorvel_ms=() bare_ms=()
+for ((round = 1; round <= rounds; ++round)); do
+    quorvel_ms+=("$("$work/map_timer" "Quorvel Calc" "$wine" "$app/quorvel.exe")")
+    sleep 0.3
+    bare_ms+=("$("$work/map_timer" "Bare Window" "$wine" "$bare_exe")")
+    sleep 0.3
+    printf 'round %d: quorvel.exe %s ms, bare window %s ms\n' "$round" "${quorvel_ms[-1]}" "${bare_ms[-1]}"
+done
+q=$(printf '%s\n' "${quorvel_ms[@]}" | median)
+b=$(printf '%s\n' "${bare_ms[@]}" | median)
+printf 'start-up median under Wine: quorvel.exe %s ms, bare window %s ms, ratio %.2f (aim <= 1.3)\n' \
+    "$q" "$b" "$(awk -v a="$q" -v b="$b" 'BEGIN { print a / b }')"

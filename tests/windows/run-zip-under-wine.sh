@@ -1,0 +1,238 @@
+#!/usr/bin/env bash
+# The Windows zip as a person gets it: unpacked into an empty folder outside the build
+# tree and run from there under Wine, in a fresh Wine prefix that holds nothing of the
+# build (a DLL missing from the zip fails here). quorvel-mask.exe prints a table's masks;
+# quorvel.exe runs on a virtual X display under a window manager and is driven by real
+# key events: Calc and Copy (the clipboard read from X), File > Open through the native
+# dialog with a typed path, the lock, Help > About and its keys, an Open that fails in a
+# folder named in Cyrillic and its error box, Ctrl+Q. Screenshots are left in WORKDIR.
+# Usage: run-zip-under-wine.sh ZIP WORKDIR
+set -euo pipefail
+zip=$(realpath "$1")
+work=$2
+
+for tool in Xvfb openbox xdotool xclip import cmake; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
+done
+wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+[ -x "$wine" ] || { echo "Wine is not installed (wine64)" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(realpath "$work")
+unpacked=$(mktemp -d /tmp/quorvel-zip.XXXXXX)
+xvfb_pid="" wm_pid="" app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$unpacked"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null || true
+    exit 1
+}
+
+# --- the zip: one folder, laid out as Qt's deployment tool lays it ---------------------
+(cd "$unpacked" && cmake -E tar xf "$zip")
+top=$(basename "$zip" .zip)
+app="$unpacked/$top"
+[ -d "$app" ] || fail "the zip holds no folder $top"
+expected="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
+libwinpthread-1.dll licenses/GCC-runtime-copyright.txt licenses/GPL-2.txt licenses/GPL-3.txt
+licenses/LGPL-3.txt licenses/MinGW-w64-copyright.txt licenses/Qt-copyright.txt
+licenses/README.txt licenses/libjpeg-turbo-copyright.txt platforms/qwindows.dll quorvel-mask.exe
+quorvel.exe styles/qwindowsvistastyle.dll"
+got=$(cd "$app" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ')
+want=$(tr ' \n' '\n\n' <<<"$expected" | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' ')
+[ "$got" = "$want" ] || fail "the zip holds: $got; expected: $want"
+grep -q "snapshot.debian.org/package/qt6-base" "$app/licenses/README.txt" ||
+    fail "licenses/README.txt does not say where Qt's source is"
+
+# --- a virtual display with a window manager, before Wine starts: Wine's desktop
+# process, made by the first program of a prefix, keeps the display it was started with.
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+read -r -t 20 display_number <&3 || fail "Xvfb did not start"
+exec 3<&-
+export DISPLAY=":$display_number"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+
+# --- a fresh Wine prefix, nothing of the build on its search path -----------------------
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
+case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
+"$wine" wineboot -i >"$work/wineboot.log" 2>&1 || true
+"$wineserver" -w
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+
+winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+
+# A table whose second data line has bits 0, 3 and 31 set, the first bit 1 only.
+table="$work/LvlTypes.txt"
+{
+    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
+    printf 'First\tx'
+    for b in $(seq 0 31); do case $b in 1) printf '\t1' ;; *) printf '\t0' ;; esac; done
+    printf '\t1\tend\r\n'
+    printf 'Second\tx'
+    for b in $(seq 0 31); do case $b in 0 | 3 | 31) printf '\t1' ;; *) printf '\t0' ;; esac; done
+    printf '\t1\tend\r\n'
+} >"$table"
+first=2
+second=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
+
+# --- quorvel-mask.exe from the unpacked folder ---------------------------------------
+mask_out=$("$wine" "$app/quorvel-mask.exe" "$(winpath "$table")" 2>"$work/mask.err") ||
+    fail "quorvel-mask.exe ended with status $? ($(cat "$work/mask.err"))"
+want_out=$(printf '2\tFirst\t%s\n3\tSecond\t%s' "$first" "$second")
+[ "$(tr -d '\r' <<<"$mask_out")" = "$want_out" ] || fail "quorvel-mask.exe printed '$mask_out'"
+
+# --- quorvel.exe on that display under a window manager ---------------------------
+# Waits for a shown window whose caption matches the pattern and prints its id (a search
+# that meets a window vanishing mid-search is simply asked again).
+find_window() {
+    local found="" tries=${2:-200}
+    for _ in $(seq "$tries"); do
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+        [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    return 1
+}
+expect_clipboard() {
+    local wanted=$1 got=""
+    for _ in $(seq 100); do
+        got=$(xclip -o -selection clipboard 2>/dev/null || true)
+        [ "$got" = "$wanted" ] && return 0
+        sleep 0.05
+    done
+    fail "clipboard holds '$got', expected '$wanted'"
+}
+keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
+
+# Under Wine a window once in a hundred starts never maps: one more start is allowed.
+window=""
+for attempt in 1 2; do
+    "$wine" "$app/quorvel.exe" >"$work/quorvel.log" 2>&1 &
+    app_pid=$!
+    window=$(find_window '^Quorvel Calc$' 300) && break
+    kill "$app_pid" 2>/dev/null || true
+    wait "$app_pid" 2>/dev/null || true
+    app_pid=""
+    echo "no main window on start $attempt" >&2
+done
+[ -n "$window" ] || fail "no window captioned 'Quorvel Calc' ($(cat "$work/quorvel.log"))"
+focus "$window"
+import -window root "$work/start.png"
+
+# Before any table every cell is empty, so every bit is set.
+keys ctrl+alt+c
+keys ctrl+alt+d
+expect_clipboard "-1"
+
+# File > Open through Wine's (as Windows') own dialog, the path typed.
+keys ctrl+o
+dialog=$(find_window '^Open$') || fail "no Open dialog"
+focus "$dialog"
+# The name field holds the last name; the typed path replaces it.
+keys End shift+Home
+xdotool type --delay 10 "$(winpath "$table")"
+keys Return
+gone '^Open$' || fail "the Open dialog stayed"
+# The caption shows the path as Windows writes it, with backslashes.
+caption_of_table="Calc Quorvel  $(winpath "$table")"
+opened=$(find_window '^Calc Quorvel  ') || fail "caption did not become 'Calc Quorvel  ...'"
+caption=$(xdotool getwindowname "$opened")
+[ "$caption" = "$caption_of_table" ] || fail "caption '$caption', expected '$caption_of_table'"
+focus "$window"
+
+keys Down
+keys ctrl+alt+c
+keys ctrl+alt+d
+expect_clipboard "$second"
+import -window root "$work/table.png"
+
+# The lock, from the keyboard: Tab through Edit1, Calc1 and Copy1 to the check box, Space.
+# Switching it makes row 1 current, so Calc gives the first line's mask.
+keys Tab Tab Tab Tab
+keys space
+keys ctrl+alt+c
+keys ctrl+alt+d
+expect_clipboard "$first"
+import -window root "$work/locked.png"
+
+# Help > About by its access keys; Esc leaves it open, Enter closes it, Space too.
+keys alt+h
+keys a
+about=$(find_window '^About$') || fail "no About box"
+focus "$about"
+import -window root "$work/about.png"
+keys Escape
+sleep 0.5
+xdotool search --onlyvisible --name '^About$' >/dev/null || fail "Esc closed the About box"
+keys Return
+gone '^About$' || fail "Enter did not close the About box"
+focus "$window"
+keys alt+h
+keys a
+about=$(find_window '^About$') || fail "no About box the second time"
+focus "$about"
+keys space
+gone '^About$' || fail "Space did not close the About box"
+focus "$window"
+
+# An Open that fails: no table in a folder named in Cyrillic. The caption stays
+# "Calc Quorvel" and the error box, captioned with the program's title, names the path.
+missing_dir="$work/Таблицы"
+mkdir -p "$missing_dir"
+keys ctrl+o
+dialog=$(find_window '^Open$') || fail "no Open dialog the second time"
+focus "$dialog"
+# xdotool cannot type letters outside the keyboard's map; the path is pasted instead.
+printf '%s' "$(winpath "$missing_dir/LvlTypes.txt")" | xclip -selection clipboard
+sleep 0.3
+keys End shift+Home
+keys ctrl+v
+keys Return
+box=$(find_window '^Quorvel$') || fail "no error box after a failed open"
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "Calc Quorvel" ] || fail "caption after the failed open is '$caption'"
+focus "$box"
+import -window root "$work/error.png"
+keys Return
+gone '^Quorvel$' || fail "Enter did not close the error box"
+focus "$window"
+
+# The window goes on: Calc still gives the mask of row 1 of the table shown.
+keys ctrl+alt+c
+keys ctrl+alt+d
+expect_clipboard "$first"
+
+keys ctrl+q
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Ctrl+Q"
+status=0
+wait "$app_pid" || status=$?
+app_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "PASS (screenshots in $work: start, table, locked, about, error)"
