@@ -54,4 +54,8 @@ fi
 cmake --preset mingw
 cmake --build --preset mingw
 ctest --preset mingw "$@"
-echo "Windows package: $(ls build-mingw/quorvel-*-win64.zip) (phase took $(( $(date +%s) - t0 )) s)"
+zip=$(ls build-mingw/quorvel-*-win64.zip 2>/dev/null) || {
+    echo "ERROR: the build made no build-mingw/quorvel-*-win64.zip" >&2
+    exit 1
+}
+echo "Windows package: $zip (phase took $(( $(date +%s) - t0 )) s)"

@@ -192,7 +192,8 @@ TEST_F(Commands, OpenClosesTheEditorAndNothingOfTheEarlierFileSurvives) {
 
         m_dialogs.setNextAnswer(second);
         UserInput::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
-        ASSERT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel  ") + second);
+        ASSERT_EQ(m_form->windowTitle(),
+                  QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(second));
         EXPECT_FALSE(grid()->isEditorOpen());
         EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
 

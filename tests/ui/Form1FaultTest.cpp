@@ -53,7 +53,8 @@ TEST_F(Faults, SavingAReadOnlyTableShowsCannotCreateAndLeavesIt) {
 
     triggerAction("SaveS1");
     ASSERT_EQ(boxes().size(), 1U);
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot create file %1.").arg(path));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot create file %1.").arg(QDir::toNativeSeparators(path)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(fileBytes(path), loaded);
     EXPECT_EQ(QFile::permissions(path) &

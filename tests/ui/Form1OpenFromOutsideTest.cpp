@@ -69,7 +69,7 @@ protected:
 TEST_F(OpenFromOutside, TheCommandLineOpensItsTableAsFileOpenWould) {
     const QString path = writeTable(QStringLiteral("LvlTypes.txt"), masks);
     startWith(path);
-    ASSERT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path))
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path)))
         << m_form->windowTitle().toStdString();
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
     grid()->setCurrentCell(1, 2);
@@ -90,7 +90,8 @@ TEST_F(OpenFromOutside, ARelativeNameOnTheCommandLineIsTakenInTheWorkingFolder) 
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
     startWith(QStringLiteral("LvlTypes.txt"));
-    const bool opened = waitForTitle(QStringLiteral("Calc Quorvel  ") + path);
+    const bool opened =
+        waitForTitle(QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
     QDir::setCurrent(before);
     EXPECT_TRUE(opened) << m_form->windowTitle().toStdString();
 }
@@ -102,7 +103,8 @@ TEST_F(OpenFromOutside, ATableThatCannotBeOpenedEndsInTheErrorBox) {
     startWith(missing);
     ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(boxes()[0].icon, platform::MessageBoxRequest::Icon::Error);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
     EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2")) << "the grid keeps its cells";
@@ -122,7 +124,8 @@ TEST_F(OpenFromOutside, AFileDroppedAnywhereOnTheWindowOpens) {
         ASSERT_NE(target, nullptr);
         m_form->setWindowTitle(QStringLiteral("Quorvel Calc"));
         ASSERT_TRUE(drop(target, *data));
-        EXPECT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path));
+        EXPECT_TRUE(
+            waitForTitle(QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path)));
         EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2"));
     }
     EXPECT_TRUE(edit1()->text().isEmpty()) << "the file's name did not land in Edit1";
@@ -133,7 +136,8 @@ TEST_F(OpenFromOutside, ADroppedFileThatCannotBeOpenedEndsInTheErrorBox) {
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     ASSERT_TRUE(drop(grid()->viewport(), *filesDragged({missing})));
     ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
-    EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.").arg(missing));
+    EXPECT_EQ(boxes()[0].text,
+              QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
 }
 
@@ -150,7 +154,7 @@ TEST_F(OpenFromOutside, ADropWithoutDataOpensTheFileTheDragBroughtIn) {
     QDropEvent dropped(QPointF(at), Qt::CopyAction, &gone, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &dropped);
     EXPECT_TRUE(dropped.isAccepted());
-    EXPECT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + path));
+    EXPECT_TRUE(waitForTitle(QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path)));
 
     // A drag that left the window leaves nothing behind for a later drop.
     QDragEnterEvent again(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);

@@ -21,7 +21,11 @@ using Window = Form1Fixture;
 TEST_F(Window, StartsWithItsCaptionPlaceAndGrid) {
     EXPECT_EQ(m_form->objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
-    EXPECT_EQ(m_form->frameGeometry().topLeft(), QPoint(195, 132));
+    // Where the stored place fits on the screen; the test below covers where it does not.
+    if (m_form->screen()->availableGeometry().contains(
+            QRect(QPoint(195, 132), m_form->frameGeometry().size()))) {
+        EXPECT_EQ(m_form->frameGeometry().topLeft(), QPoint(195, 132));
+    }
     const FormLayout layout(m_form->layoutScale());
     // The stored outer size, 595 x 425, holds a 4-pixel frame on each side, a 19-pixel
     // caption and a 19-pixel menu bar; the window system's frame and the toolkit's menu
@@ -162,6 +166,10 @@ TEST_F(Window, StandsAtItsStoredPlaceWhereItFitsAndElseWhollyOnItsScreen) {
         << "moved, never shrunk";
     if (area.contains(QRect(QPoint(195, 132), frame.size()))) {
         EXPECT_EQ(frame.topLeft(), QPoint(195, 132));
+    } else if (frame.width() > area.width() && frame.height() > area.height()) {
+        // A screen smaller than the window both ways (the minimal platform's 240 x 320):
+        // the window's top left corner is the screen's, so its menu and caption stay in reach.
+        EXPECT_EQ(frame.topLeft(), area.topLeft());
     } else {
         SCOPED_TRACE("the stored place does not fit");
         EXPECT_TRUE(area.contains(frame))
