@@ -31,6 +31,10 @@ public:
     // modification time, or the path now names another file. Asked once the last byte
     // has been read, so that a table cut or grown meanwhile is never taken as whole.
     void ensureUnchanged() const;
+    // Up to size bytes from offset on, leaving alone where read() goes on from; 0 only at
+    // or past the end of the file. Threads may read apart at once, as the batch command's
+    // workers do. A read error: "Failed to Load Stream".
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
 private:
     // What tells one state of a file from another.

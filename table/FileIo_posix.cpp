@@ -173,6 +173,19 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     }
 }
 
+std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
+    for (;;) {
+        const ssize_t got =
+            ::pread(static_cast<int>(m_handle), data, size, static_cast<off_t>(offset));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw TableError::failedToLoad();
+        }
+    }
+}
+
 std::string readRegularFile(const std::string& path) {
     FileReader file(path);
     try {
