@@ -27,7 +27,7 @@ void TableDocument::Save(const std::string& path) const {
 void TableDocument::FillGridFromText() {
     for (int row = 0; row < CellGrid::RowCount; ++row) {
         const RowFill fill(static_cast<std::size_t>(row),
-                           m_edit.line(static_cast<std::size_t>(row)));
+                           m_edit.line(static_cast<std::size_t>(row), RowFill::MaxLineLength));
         for (int col = 0; col < CellGrid::ColCount; ++col) {
             m_grid.setCell(col, row, std::string(fill.cell(col)));
         }
