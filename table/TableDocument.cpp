@@ -10,13 +10,8 @@
 namespace quorvel {
 
 void TableDocument::Load(const std::string& path) {
-    std::string content = readRegularFile(path);
-    TextBuffer loaded;
-    try {
-        loaded = TextBuffer::fromText(tableText(std::move(content)));
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
-    }
+    FileReader file(path);
+    TextBuffer loaded = TextBuffer::fromFile(file);
     m_edit.swap(loaded);
 }
 

@@ -1,40 +1,74 @@
 #include "TextBuffer.h"
 
+#include "FileIo.h"
 #include "LineSplitter.h"
+#include "RtfReader.h"
+#include "TableError.h"
+#include "TableText.h"
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace quorvel {
 
 namespace {
 
-// Hands short pieces to write gathered into blocks of bounded size, long ones as they
-// stand, so that a file of empty lines is not written two bytes a call.
+// Threads that read one file at once, and the least each of them is given.
+constexpr std::size_t MostReaders = 8;
+constexpr std::size_t SmallestPiece = std::size_t{16} << 20;
+
+// Hands the saved text to write in pieces: long runs of it as they stand, short ones
+// gathered into a block of bounded size, so that a file of empty lines is not written
+// two bytes a call.
 class PieceGatherer {
 public:
-    explicit PieceGatherer(const std::function<void(std::string_view)>& write) : m_write(write) {
-        m_block.reserve(BlockSize);
-    }
+    explicit PieceGatherer(const std::function<void(std::string_view)>& write)
+        : m_write(write), m_block(std::make_unique_for_overwrite<char[]>(BlockSize)) {}
     PieceGatherer(const PieceGatherer&) = delete;
     PieceGatherer& operator=(const PieceGatherer&) = delete;
 
-    void add(std::string_view piece) {
-        if (piece.size() >= BlockSize / 4) {
+    // A run of the text and the CR LF after it.
+    void addLine(std::string_view run) {
+        if (run.size() >= BlockSize / 4) {
             flush();
-            m_write(piece);
+            m_write(run);
+        } else {
+            if (BlockSize - m_used < run.size() + 2) {
+                flush();
+            }
+            if (!run.empty()) {
+                std::memcpy(m_block.get() + m_used, run.data(), run.size());
+                m_used += run.size();
+            }
+        }
+        if (BlockSize - m_used < 2) {
+            flush();
+        }
+        m_block[m_used++] = '\r';
+        m_block[m_used++] = '\n';
+    }
+
+    void add(std::string_view run) {
+        if (run.size() >= BlockSize / 4) {
+            flush();
+            m_write(run);
             return;
         }
-        if (m_block.size() + piece.size() > BlockSize) {
+        if (BlockSize - m_used < run.size()) {
             flush();
         }
-        m_block.append(piece);
+        std::memcpy(m_block.get() + m_used, run.data(), run.size());
+        m_used += run.size();
     }
 
     void flush() {
-        if (!m_block.empty()) {
-            m_write(m_block);
-            m_block.clear();
+        if (m_used > 0) {
+            m_write(std::string_view(m_block.get(), m_used));
+            m_used = 0;
         }
     }
 
@@ -42,26 +76,112 @@ private:
     static constexpr std::size_t BlockSize = std::size_t{1} << 16;
 
     const std::function<void(std::string_view)>& m_write;
-    std::string m_block;
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_used = 0;
 };
 
 } // namespace
 
-TextBuffer TextBuffer::fromText(std::string text) {
+TextBuffer TextBuffer::fromText(std::string_view text) {
     TextBuffer buffer;
-    const std::string_view all(text);
-    const std::size_t stretches = (all.size() + Stretch - 1) / Stretch;
-    buffer.m_startsBefore.resize(stretches + 1);
-    std::uint64_t count = 0;
-    for (std::size_t k = 0; k < stretches; ++k) {
-        buffer.m_startsBefore[k] = count;
-        const std::size_t begin = k * Stretch;
-        count += LineSplitter::countLineStarts(all, begin, std::min(begin + Stretch, all.size()));
+    buffer.m_text = std::make_unique_for_overwrite<char[]>(text.size());
+    buffer.m_size = text.size();
+    if (!text.empty()) {
+        std::memcpy(buffer.m_text.get(), text.data(), text.size());
     }
-    buffer.m_startsBefore[stretches] = count;
-    buffer.m_lineCount = static_cast<std::size_t>(count);
-    buffer.m_text = std::move(text);
+    const std::size_t stretches = (text.size() + Stretch - 1) / Stretch;
+    buffer.m_startsBefore.assign(stretches + 1, 0);
+    buffer.countStretches(0, stretches);
+    buffer.sumStretches();
     return buffer;
+}
+
+TextBuffer TextBuffer::fromFile(FileReader& file) {
+    TextBuffer buffer;
+    try {
+        const auto size = static_cast<std::size_t>(file.sizeWhenOpened());
+        buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
+        buffer.m_size = size;
+        const std::size_t stretches = (size + Stretch - 1) / Stretch;
+        buffer.m_startsBefore.assign(stretches + 1, 0);
+        // Fresh memory costs the system more to hand out than the reading itself, and it
+        // does so for several threads at once: a large file goes in pieces of whole
+        // stretches, one a thread.
+        const std::size_t wanted =
+            std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), MostReaders,
+                                   std::max<std::size_t>(size / SmallestPiece, 1)});
+        const std::size_t piece = (stretches + wanted - 1) / std::max<std::size_t>(wanted, 1);
+        std::vector<std::exception_ptr> errors(wanted);
+        auto readPiece = [&](std::size_t index) {
+            try {
+                const std::size_t first = index * piece;
+                const std::size_t last = std::min(first + piece, stretches);
+                const std::size_t begin = first * Stretch;
+                const std::size_t end = std::min(last * Stretch, size);
+                for (std::size_t at = begin; at < end;) {
+                    const std::size_t got = file.readAt(at, buffer.m_text.get() + at, end - at);
+                    if (got == 0) {
+                        throw TableError::failedToLoad(); // cut since it was opened
+                    }
+                    at += got;
+                }
+                // The first stretch needs the byte before it, another piece's.
+                if (first + 1 < last) {
+                    buffer.countStretches(first + 1, last);
+                }
+            } catch (...) {
+                errors[index] = std::current_exception();
+            }
+        };
+        {
+            std::vector<std::jthread> readers;
+            std::size_t index = 1;
+            for (; index < wanted; ++index) {
+                try {
+                    readers.emplace_back(readPiece, index);
+                } catch (const std::system_error&) {
+                    break; // no more threads: this one reads the rest
+                }
+            }
+            for (std::size_t rest = index; rest < wanted; ++rest) {
+                readPiece(rest);
+            }
+            readPiece(0);
+        }
+        for (const std::exception_ptr& error : errors) {
+            if (error) {
+                std::rethrow_exception(error);
+            }
+        }
+        for (std::size_t first = 0; first < stretches; first += piece) {
+            buffer.countStretches(first, first + 1);
+        }
+        file.ensureUnchanged();
+        buffer.sumStretches();
+        const std::string_view text(buffer.m_text.get(), size);
+        if (looksLikeRtf(text.substr(0, std::min<std::size_t>(size, 5)))) {
+            return fromText(tableText(std::string(text)));
+        }
+    } catch (const std::bad_alloc&) {
+        throw TableError::failedToLoad();
+    }
+    return buffer;
+}
+
+void TextBuffer::countStretches(std::size_t first, std::size_t last) {
+    const std::string_view all(m_text.get(), m_size);
+    for (std::size_t k = first; k < last; ++k) {
+        const std::size_t begin = k * Stretch;
+        m_startsBefore[k + 1] =
+            LineSplitter::countLineStarts(all, begin, std::min(begin + Stretch, all.size()));
+    }
+}
+
+void TextBuffer::sumStretches() {
+    for (std::size_t k = 1; k < m_startsBefore.size(); ++k) {
+        m_startsBefore[k] += m_startsBefore[k - 1];
+    }
+    m_lineCount = static_cast<std::size_t>(m_startsBefore.back());
 }
 
 std::string_view TextBuffer::line(std::size_t i, std::size_t most) const {
@@ -72,7 +192,7 @@ std::string_view TextBuffer::line(std::size_t i, std::size_t most) const {
     const auto after = std::upper_bound(m_startsBefore.begin(), m_startsBefore.end(),
                                         static_cast<std::uint64_t>(i));
     const auto stretch = static_cast<std::size_t>(after - m_startsBefore.begin()) - 1;
-    const std::string_view text(m_text);
+    const std::string_view text(m_text.get(), m_size);
     const std::size_t begin = LineSplitter::nthLineStart(
         text, stretch * Stretch, i - static_cast<std::size_t>(m_startsBefore[stretch]));
     const std::string_view head = text.substr(0, begin + std::min(most, text.size() - begin));
@@ -82,7 +202,7 @@ std::string_view TextBuffer::line(std::size_t i, std::size_t most) const {
 void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& write) const {
     // A run of lines that end in CR LF is already in the saved form; it ends where a line
     // ends otherwise (a lone CR or LF, or no break at the end), and there CR LF is put.
-    const std::string_view text(m_text);
+    const std::string_view text(m_text.get(), m_size);
     PieceGatherer out(write);
     std::size_t run = 0;
     std::size_t at = 0;
@@ -92,9 +212,15 @@ void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& writ
             at = end + 2;
             continue;
         }
-        out.add(text.substr(run, end - run));
-        out.add("\r\n");
+        out.addLine(text.substr(run, end - run));
         at = end == text.size() ? end : end + 1;
+        // Empty lines after lone breaks, the whole of some files, go without a search
+        // each; a CR LF is left to the run that it ends.
+        while (at < text.size() && (text[at] == '\n' || text[at] == '\r') &&
+               !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+            out.addLine({});
+            ++at;
+        }
         run = at;
     }
     if (run < text.size()) {
@@ -111,6 +237,7 @@ std::string TextBuffer::toCrLfText() const {
 
 void TextBuffer::swap(TextBuffer& other) noexcept {
     m_text.swap(other.m_text);
+    std::swap(m_size, other.m_size);
     m_startsBefore.swap(other.m_startsBefore);
     std::swap(m_lineCount, other.m_lineCount);
 }

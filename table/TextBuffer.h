@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
+
+class FileReader;
 
 // The open file's lines, without their breaks. The text stays in one block as it was
 // read, and nothing is kept per line: beside it only the number of lines that begin
@@ -19,7 +22,13 @@ public:
 
     // Splits at CR LF, a lone CR and a lone LF. A break at the very end does not start
     // another line, so "a\r\n" and "a" are both the one line "a", and "" has no line.
-    static TextBuffer fromText(std::string text);
+    static TextBuffer fromText(std::string_view text);
+    // The content of a file read whole, opened by the caller: an RTF document's text, any
+    // other content as it is. A large file is read in pieces by a few threads at once,
+    // each finding the line starts of its piece while it is in the cache; a system that
+    // gives no threads has it all read by the calling one. "Failed to Load Stream" when
+    // it cannot be read, memory runs out or the file changes meanwhile.
+    static TextBuffer fromFile(FileReader& file);
 
     std::size_t lineCount() const { return m_lineCount; }
     // At most the first most characters of line i; empty past the last line. Only what
@@ -39,7 +48,13 @@ private:
     // The bytes each entry of m_startsBefore stands for.
     static constexpr std::size_t Stretch = 256;
 
-    std::string m_text;
+    // Counts the stretches from first to last (excluded) into m_startsBefore[k + 1].
+    void countStretches(std::size_t first, std::size_t last);
+    // Turns the counts into the numbers of lines before each stretch.
+    void sumStretches();
+
+    std::unique_ptr<char[]> m_text; // written before it is read: never cleared first
+    std::size_t m_size = 0;
     // Entry k: the lines that begin before byte k * Stretch; one entry more than stretches.
     std::vector<std::uint64_t> m_startsBefore;
     std::size_t m_lineCount = 0;
