@@ -44,8 +44,9 @@ MaskPipeline::MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned wor
       m_startThread(startThread
                         ? std::move(startThread)
                         : [](std::function<void()> body) { return std::thread(std::move(body)); }),
-      // Enough for every worker to fill one while others wait to be written.
-      m_blocks(2 * static_cast<std::size_t>(m_workerCount) + 2), m_lineCounts(m_rangeCount),
+      // One for every worker to fill and a few complete ones waiting for the range before
+      // them: a block of empty lines' output is a megabyte.
+      m_blocks(static_cast<std::size_t>(m_workerCount) + 4), m_lineCounts(m_rangeCount),
       m_counted(m_rangeCount), m_firstLine(m_rangeCount + 1) {}
 
 void MaskPipeline::run() {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,7 @@ public:
 
     // Calls onLine with the used head of every line, in order.
     template <class OnLine> void forEachLine(OnLine&& onLine) const {
-        const std::string_view text(m_block.data(), m_used);
+        const std::string_view text(m_block, m_used);
         std::size_t begin = m_firstStart;
         while (begin < m_to) {
             const std::string_view head =
@@ -45,7 +46,7 @@ public:
     // Calls onRow with the row of every line, numbered on from firstLine. The fill finds
     // each line's end in the pass that finds its TABs.
     template <class OnRow> void forEachRow(std::uint64_t firstLine, OnRow&& onRow) const {
-        const std::string_view text(m_block.data(), m_used);
+        const std::string_view text(m_block, m_used);
         std::size_t begin = m_firstStart;
         for (std::uint64_t index = firstLine; begin < m_to; ++index) {
             const RowFill row(static_cast<std::size_t>(index), text.substr(begin),
@@ -58,7 +59,11 @@ public:
     }
 
 private:
-    std::string m_block; // bytes from one before the range on; only m_used count
+    // Bytes from a little before the range on, read to the same place within a cache
+    // line as they have in the file: the system copies them fastest so. Only m_used count.
+    std::unique_ptr<char[]> m_storage;
+    std::size_t m_capacity = 0;
+    char* m_block = nullptr;
     std::size_t m_used = 0;
     std::size_t m_firstStart = 0; // in m_block
     std::size_t m_to = 0;         // the end of the range in m_block

@@ -15,36 +15,61 @@ namespace quorvel {
 
 namespace {
 
-// The TABs and the line breaks among up to 64 bytes, a bit for each byte.
+// The TABs, the line breaks and the TABs that "0" and another TAB follow, among up to
+// 64 bytes: a bit for each byte.
 struct Marks {
     std::uint64_t tabs;
     std::uint64_t breaks;
+    std::uint64_t zeroAfter;
 };
 
+// The marks are taken in the inner loop of every row: a call for each would cost more
+// than the taking.
+#if defined(__GNUC__)
+#define QUORVEL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define QUORVEL_ALWAYS_INLINE inline
+#endif
+
+// Bytes a stretch is read past its 64: the two after a TAB.
+constexpr std::size_t LookAhead = 2;
+
 #ifdef __SSE2__
-Marks marksOf16(const char* bytes, int shift) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    const auto tabs =
-        static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))));
-    const auto breaks = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_or_si128(
-        _mm_cmpeq_epi8(block, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(block, _mm_set1_epi8('\n')))));
-    return {std::uint64_t{tabs} << shift, std::uint64_t{breaks} << shift};
+QUORVEL_ALWAYS_INLINE Marks marksOf16(const char* bytes, int shift) {
+    const auto load = [&](int at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    };
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i here = load(0);
+    const __m128i tabs = _mm_cmpeq_epi8(here, tab);
+    const __m128i zeroAfter =
+        _mm_and_si128(tabs, _mm_and_si128(_mm_cmpeq_epi8(load(1), _mm_set1_epi8('0')),
+                                          _mm_cmpeq_epi8(load(2), tab)));
+    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('\r')),
+                                        _mm_cmpeq_epi8(here, _mm_set1_epi8('\n')));
+    auto bits = [&](__m128i marks) {
+        return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(marks))} << shift;
+    };
+    return {bits(tabs), bits(breaks), bits(zeroAfter)};
 }
 #endif
 
-// The marks of 64 bytes from bytes on; all 64 must be readable.
-Marks marksOf64(const char* bytes) {
+// The marks of 64 bytes from bytes on; 64 + LookAhead of them must be readable.
+QUORVEL_ALWAYS_INLINE Marks marksOf64(const char* bytes) {
 #ifdef __SSE2__
     const Marks a = marksOf16(bytes, 0);
     const Marks b = marksOf16(bytes + 16, 16);
     const Marks c = marksOf16(bytes + 32, 32);
     const Marks d = marksOf16(bytes + 48, 48);
-    return {a.tabs | b.tabs | c.tabs | d.tabs, a.breaks | b.breaks | c.breaks | d.breaks};
+    return {a.tabs | b.tabs | c.tabs | d.tabs, a.breaks | b.breaks | c.breaks | d.breaks,
+            a.zeroAfter | b.zeroAfter | c.zeroAfter | d.zeroAfter};
 #else
-    Marks marks{0, 0};
+    Marks marks{0, 0, 0};
     for (int i = 0; i < 64; ++i) {
-        marks.tabs |= std::uint64_t{bytes[i] == '\t'} << i;
+        const bool tab = bytes[i] == '\t';
+        marks.tabs |= std::uint64_t{tab} << i;
         marks.breaks |= std::uint64_t{bytes[i] == '\r' || bytes[i] == '\n'} << i;
+        marks.zeroAfter |= std::uint64_t{tab && bytes[i + 1] == '0' && bytes[i + 2] == '\t'} << i;
     }
     return marks;
 #endif
@@ -81,15 +106,19 @@ template <bool StopAtBreak> void RowFill::cut(std::string_view text) {
     std::uint64_t zeroAfter = 0; // bit n: the cell after TAB n (from 0) is "0"
     for (std::size_t at = 0; at < avail; at += 64) {
         Marks marks{};
-        if (avail - at >= 64) {
+        if (avail - at >= 64 + LookAhead) {
             marks = marksOf64(s + at);
         } else {
-            // The last stretch is copied out, so that nothing past the text is read.
-            char last[64] = {};
-            std::memcpy(last, s + at, avail - at);
+            // The last stretch is copied out, so that nothing past avail is read: no TAB
+            // past it can end a "0".
+            char last[64 + LookAhead] = {};
+            const std::size_t rest = avail - at < 64 + LookAhead ? avail - at : 64 + LookAhead;
+            std::memcpy(last, s + at, rest);
             marks = marksOf64(last);
-            marks.tabs &= (std::uint64_t{1} << (avail - at)) - 1;
-            marks.breaks &= (std::uint64_t{1} << (avail - at)) - 1;
+            if (rest < 64) {
+                marks.tabs &= (std::uint64_t{1} << rest) - 1;
+                marks.breaks &= (std::uint64_t{1} << rest) - 1;
+            }
         }
         bool ended = false;
         if (StopAtBreak && marks.breaks != 0) {
@@ -99,19 +128,11 @@ template <bool StopAtBreak> void RowFill::cut(std::string_view text) {
             m_endedAtBreak = true;
             ended = true;
         }
+        // A TAB before the break cannot be followed by a "0" and a TAB past it.
         for (std::uint64_t tabs = marks.tabs; tabs != 0 && count < TabsUsed; tabs &= tabs - 1) {
-            const std::size_t offset = at + static_cast<unsigned>(std::countr_zero(tabs));
-            m_tabs[count] = static_cast<Offset>(offset);
-            // A TAB before the break cannot be followed by a TAB past it, so the two bytes
-            // may be read up to avail without knowing where the line ends.
-            // Without a branch, as the cells are "0" or not at random: when the two bytes
-            // are not both within avail, the TAB itself stands for the first, no "0".
-            const bool inside = offset + 2 < avail;
-            const std::size_t one = inside ? offset + 1 : offset;
-            const std::size_t two = inside ? offset + 2 : offset;
-            const unsigned pair = static_cast<unsigned char>(s[one]) |
-                                  static_cast<unsigned>(static_cast<unsigned char>(s[two])) << 8;
-            zeroAfter |= std::uint64_t{pair == ('0' | '\t' << 8)} << count;
+            const auto bit = static_cast<unsigned>(std::countr_zero(tabs));
+            m_tabs[count] = static_cast<Offset>(at + bit);
+            zeroAfter |= ((marks.zeroAfter >> bit) & 1u) << count;
             ++count;
         }
         if (ended || count == TabsUsed) {
