@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -270,6 +271,11 @@ Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
             ::setrlimit(RLIMIT_NPROC, &none) != 0) {
             _exit(126);
         }
+        // LeakSanitizer, where the program is built with it, needs a thread of its own
+        // to check at exit; the check is the other tests' to make.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         ::execl(QUORVEL_MASK_PROGRAM, QUORVEL_MASK_PROGRAM, table.c_str(),
                 static_cast<char*>(nullptr));
         _exit(127);
