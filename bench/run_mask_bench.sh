@@ -14,7 +14,7 @@
 set -euo pipefail
 
 if [[ $# -lt 2 ]]; then
-    sed -n '5p' "$0" | sed 's/^# *//' >&2
+    sed -n '6p' "$0" | sed 's/^# *//' >&2
     exit 2
 fi
 mask=$1

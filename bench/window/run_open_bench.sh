@@ -11,7 +11,7 @@
 # window; Save at most 2 x cp and its flush.
 set -euo pipefail
 if [[ $# -lt 3 ]]; then
-    sed -n '5p' "$0" | sed 's/^# *//' >&2
+    sed -n '6p' "$0" | sed 's/^# *//' >&2
     exit 2
 fi
 open_bench=$1 make_table=$2 bare=$3
