@@ -2,6 +2,7 @@
 
 #include "LineSplitter.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -139,7 +140,7 @@ template <bool StopAtBreak> void RowFill::cut(std::string_view text) {
             if (StopAtBreak && !ended) {
                 // The TABs are all found, and this stretch holds no break; the rest is
                 // looked through for one.
-                length = LineSplitter::findBreak(text.substr(0, avail), at + 64);
+                length = LineSplitter::findBreak(text.substr(0, avail), std::min(at + 64, avail));
                 m_endedAtBreak = length < avail;
             }
             break;

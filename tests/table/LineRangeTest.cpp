@@ -118,6 +118,8 @@ TEST(TableBytes, RefusesWhatLoadRefuses) {
     }
 }
 
+// Windows lets no other program write a table while it is open for reading.
+#ifndef _WIN32
 TEST(TableBytes, AFileCutOrGrownWhileReadFailsToLoad) {
     TempDir dir;
     const std::string path = dir.file("table.txt");
@@ -135,6 +137,7 @@ TEST(TableBytes, AFileCutOrGrownWhileReadFailsToLoad) {
             << newSize;
     }
 }
+#endif
 
 // Where lines begin, found the plain way: after each break, and at 0.
 std::vector<std::size_t> startsByHand(const std::string& text) {
