@@ -14,13 +14,21 @@ namespace quorvel {
 namespace {
 
 // The most one line can print: its number, its name, two TABs, the mask and the LF.
-constexpr std::size_t MostPerLine = 20 + RowFill::MaxLineLength + 2 + 11 + 1;
+// The most the lines of a range can print: each its number, two TABs, a mask of at most
+// 11 characters and an LF, and their names, which lie apart within the range and the
+// head of the line that crosses its end.
+std::size_t mostPrinted(std::size_t lineCount, std::uint64_t lastNumber, std::size_t rangeSize) {
+    std::size_t digits = 1;
+    for (; lastNumber >= 10; lastNumber /= 10) {
+        ++digits;
+    }
+    return lineCount * (digits + 14) + rangeSize + RowFill::MaxLineLength;
+}
 
-// Prints one row into out at used; out has room for MostPerLine more.
-std::size_t printRow(const RowFill& row, std::string& out, std::size_t used) {
+// Prints one row at out, which has room for it; returns the end of what it printed.
+char* printRow(const RowFill& row, char* at) {
     const std::string_view number = row.cell(0);
     const std::string_view name = row.cell(1);
-    char* at = out.data() + used;
     std::memcpy(at, number.data(), number.size());
     at += number.size();
     *at++ = '\t';
@@ -31,7 +39,7 @@ std::size_t printRow(const RowFill& row, std::string& out, std::size_t used) {
     *at++ = '\t';
     at = std::to_chars(at, at + 11, RowMask(row)).ptr;
     *at++ = '\n';
-    return static_cast<std::size_t>(at - out.data());
+    return at;
 }
 
 } // namespace
@@ -44,9 +52,9 @@ MaskPipeline::MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned wor
       m_startThread(startThread
                         ? std::move(startThread)
                         : [](std::function<void()> body) { return std::thread(std::move(body)); }),
-      // One for every worker to fill and a few complete ones waiting for the range before
-      // them: a block of empty lines' output is a megabyte.
-      m_blocks(static_cast<std::size_t>(m_workerCount) + 4), m_lineCounts(m_rangeCount),
+      // One for every worker to fill and two complete ones waiting for the range before
+      // them: a block of empty lines' output is two megabytes.
+      m_blocks(static_cast<std::size_t>(m_workerCount) + 2), m_lineCounts(m_rangeCount),
       m_counted(m_rangeCount), m_firstLine(m_rangeCount + 1) {}
 
 void MaskPipeline::run() {
@@ -84,8 +92,7 @@ void MaskPipeline::work() {
                 }
                 k = m_nextRange++;
                 // The block is free once the range that used it before has been written.
-                m_blockFreed.wait(lock,
-                                  [&] { return m_stopped || k - m_written < m_blocks.size(); });
+                wakeOf(k).wait(lock, [&] { return m_stopped || k - m_written < m_blocks.size(); });
                 if (m_stopped) {
                     return;
                 }
@@ -98,14 +105,13 @@ void MaskPipeline::work() {
                 std::unique_lock lock(m_mutex);
                 m_lineCounts[k] = range.lineCount();
                 m_counted[k] = true;
-                const std::size_t chainedBefore = m_chained;
                 for (; m_chained < m_rangeCount && m_counted[m_chained]; ++m_chained) {
                     m_firstLine[m_chained + 1] = m_firstLine[m_chained] + m_lineCounts[m_chained];
+                    if (m_chained + 1 != k) {
+                        wakeOf(m_chained + 1).notify_all(); // its first line is known now
+                    }
                 }
-                if (m_chained > chainedBefore) {
-                    m_chainMoved.notify_all();
-                }
-                m_chainMoved.wait(lock, [&] { return m_stopped || m_chained >= k; });
+                wakeOf(k).wait(lock, [&] { return m_stopped || m_chained >= k; });
                 if (m_stopped) {
                     return;
                 }
@@ -113,18 +119,22 @@ void MaskPipeline::work() {
             }
             // The block belongs to this worker alone until it is marked complete.
             Block& block = blockOf(k);
-            std::string& out = block.text;
-            std::size_t used = 0;
+            const std::size_t most =
+                mostPrinted(range.lineCount(), lineIndex + range.lineCount(), m_rangeSize);
+            if (block.capacity < most) {
+                block.text.reset();
+                block.text = std::make_unique_for_overwrite<char[]>(most);
+                block.capacity = most;
+            }
+            char* const out = block.text.get();
+            char* at = out;
             range.forEachRow(lineIndex, [&](std::uint64_t index, const RowFill& row) {
                 if (index != 0) { // line 0 is the title line
-                    if (out.size() - used < MostPerLine) {
-                        out.resize(std::max(2 * out.size(), used + MostPerLine));
-                    }
-                    used = printRow(row, out, used);
+                    at = printRow(row, at);
                 }
             });
             std::unique_lock lock(m_mutex);
-            block.used = used;
+            block.used = static_cast<std::size_t>(at - out);
             block.complete = true;
             writeReady(lock);
         }
@@ -143,14 +153,17 @@ void MaskPipeline::writeReady(std::unique_lock<std::mutex>& lock) {
         lock.unlock();
         // Only the one writing thread touches the stream, so it sees the ranges in order.
         const bool written =
-            block.used == 0 || std::fwrite(block.text.data(), 1, block.used, m_out) == block.used;
+            block.used == 0 || std::fwrite(block.text.get(), 1, block.used, m_out) == block.used;
         lock.lock();
         block.complete = false;
         ++m_written;
-        m_blockFreed.notify_all();
+        // The block may go to the range that many after the one written.
+        wakeOf(m_written - 1 + m_blocks.size()).notify_all();
         if (!written) {
             m_stopped = true; // the stream's error flag tells the caller
-            m_chainMoved.notify_all();
+            for (std::condition_variable& wake : m_wake) {
+                wake.notify_all();
+            }
         }
     }
     m_writing = false;
@@ -162,8 +175,9 @@ void MaskPipeline::stopWith(std::exception_ptr error) {
         m_error = std::move(error);
     }
     m_stopped = true;
-    m_chainMoved.notify_all();
-    m_blockFreed.notify_all();
+    for (std::condition_variable& wake : m_wake) {
+        wake.notify_all();
+    }
 }
 
 } // namespace quorvel

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,11 +26,11 @@ class TableBytes;
 // when no thread can be started the table is still printed, only more slowly.
 class MaskPipeline {
 public:
-    // Small enough that the output of a range of empty lines, many times its size, stays
-    // within a few blocks of a megabyte.
-    static constexpr std::size_t DefaultRangeSize = std::size_t{1} << 16;
+    // Large enough that the workers seldom wait on each other, small enough that the
+    // output of a range of empty lines, many times its size, stays within two megabytes.
+    static constexpr std::size_t DefaultRangeSize = std::size_t{1} << 17;
     // Past this many workers only the memory grows.
-    static constexpr unsigned MostWorkers = 24;
+    static constexpr unsigned MostWorkers = 16;
 
     // Starts a thread running the function it is given; throws std::system_error as
     // std::thread does when the system has none to give.
@@ -47,7 +48,11 @@ public:
 
 private:
     struct Block {
-        std::string text; // the range's output in its first used bytes
+        // The range's output in its first used bytes. Sized for the most its range can
+        // print before it is printed, so that no line asks for room; only the pages
+        // written to cost memory.
+        std::unique_ptr<char[]> text;
+        std::size_t capacity = 0;
         std::size_t used = 0;
         bool complete = false;
     };
@@ -68,8 +73,12 @@ private:
     std::vector<Block> m_blocks;
 
     std::mutex m_mutex;
-    std::condition_variable m_chainMoved; // another range's first line is known
-    std::condition_variable m_blockFreed; // a block was written and may be reused
+    // The worker of range k waits on m_wake[k % WakeCount] for its block to be free and
+    // for its first line's number, so that each change wakes only the worker it concerns;
+    // fewer ranges than that are in work at once.
+    static constexpr std::size_t WakeCount = 2 * MostWorkers + 8;
+    std::condition_variable& wakeOf(std::size_t range) { return m_wake[range % WakeCount]; }
+    std::condition_variable m_wake[WakeCount];
     std::size_t m_nextRange = 0;
     // m_firstLine[k]: the index of range k's first line, known for k <= m_chained.
     std::vector<std::uint64_t> m_lineCounts;
