@@ -52,6 +52,34 @@ public:
         m_block[m_used++] = '\n';
     }
 
+    // The empty lines that lone breaks from at on end, the whole of some files, each as
+    // CR LF, a byte at a time without a search each; a CR LF is left to the run it ends.
+    // Returns where they end.
+    std::size_t addEmptyLines(std::string_view text, std::size_t at) {
+        for (;;) {
+            const std::size_t room = (BlockSize - m_used) / 2;
+            const std::size_t end = at + std::min(room, text.size() - at);
+            char* out = m_block.get() + m_used;
+            std::size_t i = at;
+            for (; i < end; ++i) {
+                const char c = text[i];
+                const bool lone =
+                    c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+                if (!lone) {
+                    break;
+                }
+                *out++ = '\r';
+                *out++ = '\n';
+            }
+            m_used = static_cast<std::size_t>(out - m_block.get());
+            if (i < end || i == text.size()) {
+                return i;
+            }
+            flush();
+            at = i;
+        }
+    }
+
     void add(std::string_view run) {
         if (run.size() >= BlockSize / 4) {
             flush();
@@ -214,13 +242,7 @@ void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& writ
         }
         out.addLine(text.substr(run, end - run));
         at = end == text.size() ? end : end + 1;
-        // Empty lines after lone breaks, the whole of some files, go without a search
-        // each; a CR LF is left to the run that it ends.
-        while (at < text.size() && (text[at] == '\n' || text[at] == '\r') &&
-               !(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
-            out.addLine({});
-            ++at;
-        }
+        at = out.addEmptyLines(text, at);
         run = at;
     }
     if (run < text.size()) {

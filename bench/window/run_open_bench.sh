@@ -53,8 +53,9 @@ median() {
     sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+# The figure of the report line that begins with the key and then a number.
 field() {
-    awk -v key="$1" '$0 ~ "^" key " " { print $(NF - 1) }' <<<"$2"
+    awk -v key="$1" '$0 ~ "^" key " [0-9]" { print $(NF - 1) }' <<<"$2"
 }
 
 bare_rss=$("$bare" --rss)
@@ -72,7 +73,7 @@ for name in $shapes; do
     size=$(stat -c %s "$file")
     echo "$name: $size bytes"
     cat "$file" >/dev/null
-    opens=() saves=() wcs=() cps=() other_opens=() other_saves=()
+    opens=() saves=() wcs=() cps=() saved_cps=() other_opens=() other_saves=()
     peak=0 save_peak=0 other_peak=0 other_save_peak=0
     for ((round = 1; round <= rounds; ++round)); do
         report=$(measure "$open_bench" "$file")
@@ -82,6 +83,8 @@ for name in $shapes; do
         save_peak=$(field 'save peak' "$report")
         wcs+=("$(seconds wc -l "$file")")
         cps+=("$(seconds bash -c 'cp "$1" "$2" && sync "$2"' _ "$file" "$work/cp.txt")")
+        # The saved file holds CR LF where the table had lone breaks: up to twice its bytes.
+        saved_cps+=("$(seconds bash -c 'cp "$1" "$2" && sync "$2"' _ "$work/copy.txt" "$work/cp.txt")")
         rm -f "$work/cp.txt"
         if [[ -n "$other" ]]; then
             report=$(measure "$other" "$file")
@@ -95,12 +98,13 @@ for name in $shapes; do
     s=$(printf '%s\n' "${saves[@]}" | median)
     w=$(printf '%s\n' "${wcs[@]}" | median)
     c=$(printf '%s\n' "${cps[@]}" | median)
+    sc=$(printf '%s\n' "${saved_cps[@]}" | median)
     ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
     over() { awk -v p="$1" -v b="$bare_rss" -v s="$size" 'BEGIN { printf "%.2f", (p - b) / s }'; }
     printf '%-8s open %.3f s, wc -l %.3f s, ratio %s; peak %s x file + bare\n' \
         "$name" "$o" "$w" "$(ratio "$o" "$w")" "$(over "$peak")"
-    printf '%-8s save %.3f s, cp + sync %.3f s, ratio %s; peak after save %s x file + bare\n' \
-        "$name" "$s" "$c" "$(ratio "$s" "$c")" "$(over "$save_peak")"
+    printf '%-8s save %.3f s, cp + sync %.3f s, ratio %s (of the saved bytes %.3f s, ratio %s); peak after save %s x file + bare\n' \
+        "$name" "$s" "$c" "$(ratio "$s" "$c")" "$sc" "$(ratio "$s" "$sc")" "$(over "$save_peak")"
     if [[ -n "$other" ]]; then
         oo=$(printf '%s\n' "${other_opens[@]}" | median)
         os=$(printf '%s\n' "${other_saves[@]}" | median)
