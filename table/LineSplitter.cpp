@@ -9,15 +9,6 @@
 
 namespace quorvel {
 
-namespace {
-
-// Whether a break ends at text[q]: an LF, or a CR without an LF after it.
-bool endsBreak(std::string_view text, std::size_t q) {
-    return text[q] == '\n' || (text[q] == '\r' && (q + 1 == text.size() || text[q + 1] != '\n'));
-}
-
-} // namespace
-
 std::size_t LineSplitter::findBreak(std::string_view text, std::size_t from) {
 #ifdef __SSE2__
     // Sixteen bytes at a time: lines of a table are a few hundred bytes long, too short
@@ -90,7 +81,7 @@ std::size_t LineSplitter::countLineStarts(std::string_view text, std::size_t fro
     }
 #endif
     for (; q < end; ++q) {
-        count += endsBreak(text, q) ? 1 : 0;
+        count += LineSplitter::endsBreak(text, q) ? 1 : 0;
     }
     return count;
 }

@@ -17,6 +17,12 @@ public:
     // Offset of the first CR or LF at or after from, or text.size() when there is none.
     static std::size_t findBreak(std::string_view text, std::size_t from);
 
+    // Whether a break ends at text[q]: an LF, or a CR that no LF follows.
+    static bool endsBreak(std::string_view text, std::size_t q) {
+        return text[q] == '\n' ||
+               (text[q] == '\r' && (q + 1 == text.size() || text[q + 1] != '\n'));
+    }
+
     // Where the line after the one that a break at text[at] ends begins.
     static std::size_t afterBreak(std::string_view text, std::size_t at) {
         return at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);

@@ -62,10 +62,7 @@ public:
             char* out = m_block.get() + m_used;
             std::size_t i = at;
             for (; i < end; ++i) {
-                const char c = text[i];
-                const bool lone =
-                    c == '\n' || (c == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-                if (!lone) {
+                if (!LineSplitter::endsBreak(text, i)) {
                     break;
                 }
                 *out++ = '\r';
