@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // CR or LF, and that end told within the first 4096 characters.
     const std::size_t lineEnd = std::min(line.find_first_of("\r\n"), line.size());
     const std::string head = line.substr(0, lineEnd);
-    const quorvel::RowFill upToBreak(lineIndex, line, quorvel::RowFill::UpToBreak{});
+    const quorvel::RowFill upToBreak(expected[0], line, quorvel::RowFill::UpToBreak{});
     const auto expectedHead = plainFill(lineIndex, head);
     for (int col = 0; col < quorvel::CellGrid::ColCount; ++col) {
         check(upToBreak.cell(col) == expectedHead[static_cast<std::size_t>(col)]);

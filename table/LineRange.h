@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineNumber.h"
 #include "LineSplitter.h"
 #include "RowFill.h"
 
@@ -48,9 +49,9 @@ public:
     template <class OnRow> void forEachRow(std::uint64_t firstLine, OnRow&& onRow) const {
         const std::string_view text(m_block, m_used);
         std::size_t begin = m_firstStart;
-        for (std::uint64_t index = firstLine; begin < m_to; ++index) {
-            const RowFill row(static_cast<std::size_t>(index), text.substr(begin),
-                              RowFill::UpToBreak{});
+        LineNumber number(firstLine + 1);
+        for (std::uint64_t index = firstLine; begin < m_to; ++index, number.next()) {
+            const RowFill row(number.text(), text.substr(begin), RowFill::UpToBreak{});
             onRow(index, row);
             const std::size_t end = begin + row.usedLength();
             begin = row.endedAtBreak() ? LineSplitter::afterBreak(text, end)

@@ -85,10 +85,9 @@ RowFill::RowFill(std::size_t lineIndex, std::string_view line) {
     cut<false>(line);
 }
 
-RowFill::RowFill(std::size_t lineIndex, std::string_view text, UpToBreak) {
-    const auto number = std::to_chars(m_number.data(), m_number.data() + m_number.size(),
-                                      static_cast<unsigned long long>(lineIndex) + 1);
-    m_numberLength = static_cast<std::size_t>(number.ptr - m_number.data());
+RowFill::RowFill(std::string_view number, std::string_view text, UpToBreak) {
+    m_numberLength = std::min(number.size(), m_number.size());
+    std::memcpy(m_number.data(), number.data(), m_numberLength);
     cut<true>(text);
 }
 
@@ -105,7 +104,13 @@ template <bool StopAtBreak> void RowFill::cut(std::string_view text) {
     std::size_t length = avail;
     std::size_t count = 0;
     std::uint64_t zeroAfter = 0; // bit n: the cell after TAB n (from 0) is "0"
-    for (std::size_t at = 0; at < avail; at += 64) {
+    // An empty line, all there is in some files, needs no stretch looked at.
+    const bool empty = StopAtBreak && avail > 0 && (s[0] == '\r' || s[0] == '\n');
+    if (empty) {
+        length = 0;
+        m_endedAtBreak = true;
+    }
+    for (std::size_t at = 0; at < avail && !empty; at += 64) {
         Marks marks{};
         if (avail - at >= 64 + LookAhead) {
             marks = marksOf64(s + at);

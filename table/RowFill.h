@@ -25,7 +25,9 @@ public:
     RowFill(std::size_t lineIndex, std::string_view line);
     // The line that text begins with, up to its first CR or LF (the line breaks of
     // LineSplitter) or the end of text: the same pass that finds its TABs finds its end.
-    RowFill(std::size_t lineIndex, std::string_view text, UpToBreak);
+    // number: what column 0 shows, the line's number from 1 already written out (at
+    // most 20 digits), as the batch command counts them up.
+    RowFill(std::string_view number, std::string_view text, UpToBreak);
 
     RowFill(const RowFill&) = delete;
     RowFill& operator=(const RowFill&) = delete;

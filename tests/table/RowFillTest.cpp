@@ -99,7 +99,7 @@ TEST(RowFill, FindingItsLineEndGivesTheCellsOfTheLineCutAtItsBreak) {
     };
     for (const auto& [text, length] : cases) {
         const auto owned = std::make_unique<std::string>(text);
-        const RowFill row(7, *owned, RowFill::UpToBreak{});
+        const RowFill row("8", *owned, RowFill::UpToBreak{});
         const std::string line = owned->substr(0, length);
         EXPECT_EQ(row.usedLength(), length) << text;
         EXPECT_EQ(row.endedAtBreak(), length < std::min<std::size_t>(text.size(), 4096)) << text;
