@@ -3,9 +3,10 @@
 #include "cli/MaskPipeline.h"
 #include "cli/OutputBuffer.h"
 #include "table/ErrorText.h"
-#include "table/LineReader.h"
+#include "table/LineRange.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
+#include "table/TableBytes.h"
 #include "table/TableError.h"
 
 #include <algorithm>
@@ -116,11 +117,8 @@ int MaskCommand::run(std::span<const std::string_view> args) {
 
 int MaskCommand::printAll(const std::string& path) {
     try {
-        LineReader reader(path);
-        // One reader feeds the workers; beyond about eight of them it cannot keep more
-        // busy, and they would only wait on each other.
-        const unsigned workerCount = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-        MaskPipeline(reader, m_out, workerCount).run();
+        const TableBytes bytes(path);
+        MaskPipeline(bytes, m_out, m_workerCount).run();
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {
@@ -131,17 +129,33 @@ int MaskCommand::printAll(const std::string& path) {
 
 int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
     try {
-        // Read only as far as the line; past the end it is an empty row.
-        LineReader reader(path);
-        LineBlock block;
-        std::string_view line;
-        while (reader.next(block)) {
-            if (lineIndex - block.firstLine() < block.lineCount()) {
-                line = block.line(lineIndex - block.firstLine());
+        // Read only as far as the line, a range at a time; past the end it is an empty row.
+        const TableBytes bytes(path);
+        LineRange range;
+        std::string head;
+        std::uint64_t firstLine = 0;
+        bool found = false;
+        for (std::uint64_t begin = 0; begin < bytes.size();
+             begin += MaskPipeline::DefaultRangeSize) {
+            range.read(
+                bytes, begin,
+                std::min<std::uint64_t>(begin + MaskPipeline::DefaultRangeSize, bytes.size()));
+            if (lineIndex - firstLine < range.lineCount()) {
+                std::uint64_t index = firstLine;
+                range.forEachLine([&](std::string_view line) {
+                    if (index++ == lineIndex) {
+                        head = line;
+                    }
+                });
+                found = true;
                 break;
             }
+            firstLine += range.lineCount();
         }
-        const RowFill row(lineIndex, line);
+        if (!found) {
+            bytes.ensureUnchanged(); // the whole file was read
+        }
+        const RowFill row(lineIndex, head);
         OutputBuffer out(m_out);
         out.appendNumber(RowMask(row));
         out.append('\n');
@@ -151,6 +165,10 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
         return failure("Out of memory");
     }
     return finishOutput();
+}
+
+unsigned MaskCommand::defaultWorkerCount() {
+    return std::max(std::thread::hardware_concurrency(), 1u);
 }
 
 int MaskCommand::usageError(const std::string& what) {

@@ -11,7 +11,12 @@ namespace quorvel {
 // Load gives, through the same row fill and RowMask as the window.
 class MaskCommand {
 public:
-    MaskCommand(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+    // workerCount: the threads that print a whole table, the calling one among them.
+    MaskCommand(std::FILE* out, std::FILE* err, unsigned workerCount = defaultWorkerCount())
+        : m_out(out), m_err(err), m_workerCount(workerCount) {}
+
+    // One for each processor, as the system reports them.
+    static unsigned defaultWorkerCount();
 
     // args excludes the program name. Returns the exit status: 0 done, 1 an error
     // (told on err), 2 a wrong call (what is wrong, then the usage, on err).
@@ -26,6 +31,7 @@ private:
 
     std::FILE* m_out;
     std::FILE* m_err;
+    unsigned m_workerCount;
 };
 
 } // namespace quorvel

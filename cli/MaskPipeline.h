@@ -1,63 +1,92 @@
 #pragma once
 
-#include "table/LineBlock.h"
-
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace quorvel {
 
-class LineReader;
+class TableBytes;
 
 // Prints LINE<TAB>NAME<TAB>MASK for every line of a table after its title line. The
-// calling thread reads blocks of lines, worker threads fill and mask them, and one
-// writer thread prints the blocks in the file's order. A fixed number of blocks is in
-// flight, so memory stays bounded whatever the file's size.
+// table is cut into ranges of bytes that workers take in order: each reads its range,
+// counts its lines, learns from the ranges before it the number of its first line, and
+// fills and masks its lines into an output block of its own. Whoever completes the
+// block next in order writes it and those after it that are complete, so that no worker
+// waits for another's turn. A fixed number of blocks is in use at once, so memory stays
+// bounded whatever the file's size or shape. The calling thread is one of the workers:
+// when no thread can be started the table is still printed, only more slowly.
 class MaskPipeline {
 public:
-    MaskPipeline(LineReader& reader, std::FILE* out, unsigned workerCount);
+    // Large enough that the workers seldom wait on each other, small enough that the
+    // output of a range of empty lines, many times its size, stays within two megabytes.
+    static constexpr std::size_t DefaultRangeSize = std::size_t{1} << 17;
+    // Past this many workers only the memory grows.
+    static constexpr unsigned MostWorkers = 16;
+
+    // Starts a thread running the function it is given; throws std::system_error as
+    // std::thread does when the system has none to give.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+
+    MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned workerCount,
+                 std::size_t rangeSize = DefaultRangeSize, ThreadStarter startThread = {});
     MaskPipeline(const MaskPipeline&) = delete;
     MaskPipeline& operator=(const MaskPipeline&) = delete;
 
-    // Throws what reading throws (TableError), or std::bad_alloc. A failed write stops
-    // the printing and shows in the stream's error flag.
+    // Throws what reading throws (TableError), also when the file changed while it was
+    // read, after all of it was printed. A failed write stops the printing and shows in
+    // the stream's error flag.
     void run();
 
 private:
-    enum class State { Free, Read, Printable };
-
-    struct Slot {
-        State state = State::Free;
-        LineBlock block;
-        std::string text; // the block's output lines in its first printed bytes
-        std::size_t printed = 0;
+    struct Block {
+        // The range's output in its first used bytes. Sized for the most its range can
+        // print before it is printed, so that no line asks for room; only the pages
+        // written to cost memory.
+        std::unique_ptr<char[]> text;
+        std::size_t capacity = 0;
+        std::size_t used = 0;
+        bool complete = false;
     };
 
-    void readBlocks();
     void work();
-    void write();
+    // With lock held on m_mutex: writes the complete blocks next in order, unless another
+    // thread is already at it.
+    void writeReady(std::unique_lock<std::mutex>& lock);
     void stopWith(std::exception_ptr error);
-    void stopLocked(); // with m_mutex held
-    Slot& slotFor(std::size_t sequence) { return m_slots[sequence % m_slots.size()]; }
+    Block& blockOf(std::size_t range) { return m_blocks[range % m_blocks.size()]; }
 
-    LineReader& m_reader;
+    const TableBytes& m_bytes;
     std::FILE* m_out;
     unsigned m_workerCount;
-    std::vector<Slot> m_slots;
+    std::size_t m_rangeSize;
+    std::size_t m_rangeCount;
+    ThreadStarter m_startThread;
+    std::vector<Block> m_blocks;
 
     std::mutex m_mutex;
-    // One for each kind of waiter, so that a change wakes only a thread it concerns.
-    std::condition_variable m_slotFreed;      // the reader
-    std::condition_variable m_blockRead;      // the workers
-    std::condition_variable m_blockPrintable; // the writer
-    std::size_t m_readCount = 0;              // blocks read so far; block n is in slot n % size
-    std::size_t m_nextToWork = 0;
-    bool m_readEnded = false;
+    // The worker of range k waits on m_wake[k % WakeCount] for its block to be free and
+    // for its first line's number, so that each change wakes only the worker it concerns;
+    // fewer ranges than that are in work at once.
+    static constexpr std::size_t WakeCount = 2 * MostWorkers + 8;
+    std::condition_variable& wakeOf(std::size_t range) { return m_wake[range % WakeCount]; }
+    std::condition_variable m_wake[WakeCount];
+    std::size_t m_nextRange = 0;
+    // m_firstLine[k]: the index of range k's first line, known for k <= m_chained.
+    std::vector<std::uint64_t> m_lineCounts;
+    std::vector<bool> m_counted;
+    std::vector<std::uint64_t> m_firstLine;
+    std::size_t m_chained = 0;
+    std::size_t m_written = 0; // ranges written so far
+    bool m_writing = false;
     bool m_stopped = false;
     std::exception_ptr m_error;
 };

@@ -5,10 +5,26 @@
 #include <vector>
 
 #ifdef _WIN32
+#include <bit>
 #include <fcntl.h>
 #include <io.h>
 #include <string>
 #include <windows.h>
+
+namespace {
+
+// The processors this process may run on, which a job object or start /affinity may
+// make fewer than the machine's.
+unsigned workerCount() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != 0) {
+        return static_cast<unsigned>(std::popcount(static_cast<unsigned long long>(process)));
+    }
+    return quorvel::MaskCommand::defaultWorkerCount();
+}
+
+} // namespace
 
 // Windows hands main() its arguments in the ANSI code page, which cannot spell every
 // file name; the wide ones, as UTF-8, reach the table's file code whole.
@@ -26,11 +42,28 @@ int wmain(int argc, wchar_t** argv) {
         utf8.push_back(std::move(arg));
     }
     const std::vector<std::string_view> args(utf8.begin(), utf8.end());
-    return quorvel::MaskCommand(stdout, stderr).run(args);
+    return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }
 #else
+#include <sched.h>
+
+namespace {
+
+// The processors this process may run on (taskset, a container's cpuset), fewer than
+// the machine's at times: more workers than those only wait on each other.
+unsigned workerCount() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    }
+    return quorvel::MaskCommand::defaultWorkerCount();
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return quorvel::MaskCommand(stdout, stderr).run(args);
+    return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }
 #endif

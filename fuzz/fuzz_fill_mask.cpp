@@ -1,11 +1,13 @@
 // The row fill and the mask on arbitrary lines, each checked against the rules written
 // out again here in the plainest way: 37 cuts at the first TAB, pieces 1 to 35 kept, the
-// rest in the last cell; bit k set unless cell 3 + k is exactly "0".
+// rest in the last cell; bit k set unless cell 3 + k is exactly "0". The fill that finds
+// its line's end in the same pass is checked against the line cut at its first break.
 
 #include "table/CellGrid.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -83,5 +85,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint32_t mask = plainMask(expected);
     check(static_cast<std::uint32_t>(quorvel::RowMask(fill)) == mask);
     check(static_cast<std::uint32_t>(quorvel::RowMask(grid, row)) == mask);
+
+    // The fill that finds its line's end: the same cells as the line cut off at its first
+    // CR or LF, and that end told within the first 4096 characters.
+    const std::size_t lineEnd = std::min(line.find_first_of("\r\n"), line.size());
+    const std::string head = line.substr(0, lineEnd);
+    const quorvel::RowFill upToBreak(expected[0], line, quorvel::RowFill::UpToBreak{});
+    const auto expectedHead = plainFill(lineIndex, head);
+    for (int col = 0; col < quorvel::CellGrid::ColCount; ++col) {
+        check(upToBreak.cell(col) == expectedHead[static_cast<std::size_t>(col)]);
+    }
+    check(static_cast<std::uint32_t>(quorvel::RowMask(upToBreak)) == plainMask(expectedHead));
+    check(upToBreak.usedLength() == std::min<std::size_t>(lineEnd, 4096));
+    check(upToBreak.endedAtBreak() == (lineEnd < std::min<std::size_t>(line.size(), 4096)));
     return 0;
 }

@@ -44,22 +44,13 @@ void FileReader::ensureUnchanged() const {
 }
 
 std::string readRegularFile(const std::string& path) {
-    // A table that changed while it was read is read once more: a save of another program
-    // that just ended leaves it whole. One that changes again is refused.
-    for (int attempt = 0;; ++attempt) {
-        FileReader file(path);
+    return readUnchanged(path, [](FileReader& file) {
         try {
-            std::string content = readWhole(file);
-            if (file.unchanged()) {
-                return content;
-            }
+            return readWhole(file);
         } catch (const std::bad_alloc&) {
             throw TableError::failedToLoad();
         }
-        if (attempt == 1) {
-            throw TableError::failedToLoad();
-        }
-    }
+    });
 }
 
 } // namespace quorvel

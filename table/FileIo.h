@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TableError.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,10 @@ public:
     void ensureUnchanged() const;
     // The same question without the error, for a caller that tries once more.
     bool unchanged() const;
+    // Up to size bytes from offset on, leaving alone where read() goes on from; 0 only at
+    // or past the end of the file. Threads may read apart at once, as the batch command's
+    // workers do. A read error: "Failed to Load Stream".
+    std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
 private:
     // What tells one state of a file from another.
@@ -49,6 +55,23 @@ private:
     std::uint64_t m_size = 0;
     Stamp m_opened;
 };
+
+// Opens the file at path as FileReader does and reads it through read(FileReader&). A file
+// that changed while it was read (another size, modification time or file) is read once
+// more, since another program's save that just ended leaves it whole; one that changes
+// again: "Failed to Load Stream". Load and readRegularFile share this rule.
+template <class Read> auto readUnchanged(const std::string& path, Read read) {
+    for (int attempt = 0;; ++attempt) {
+        FileReader file(path);
+        auto content = read(file);
+        if (file.unchanged()) {
+            return content;
+        }
+        if (attempt == 1) {
+            throw TableError::failedToLoad();
+        }
+    }
+}
 
 // The whole content of a regular file, opened as FileReader does. Anything else (a directory, a
 // FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory,

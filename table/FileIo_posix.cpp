@@ -128,6 +128,19 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     }
 }
 
+std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
+    for (;;) {
+        const ssize_t got =
+            ::pread(static_cast<int>(m_handle), data, size, static_cast<off_t>(offset));
+        if (got >= 0) {
+            return static_cast<std::size_t>(got);
+        }
+        if (errno != EINTR) {
+            throw TableError::failedToLoad();
+        }
+    }
+}
+
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     const std::string target = finalTarget(path);
     const std::string name = nameOf(target);

@@ -138,6 +138,22 @@ std::size_t FileReader::read(char* data, std::size_t size) {
     return got;
 }
 
+std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
+    // An offset in the OVERLAPPED structure makes the read positional on any handle.
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), data,
+                    static_cast<DWORD>(std::min(size, ChunkSize)), &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) {
+            return 0;
+        }
+        throw TableError::failedToLoad();
+    }
+    return got;
+}
+
 // Windows reads into ordinary pages as fast; there is nothing to ask for.
 void adviseReadBuffer(char* /*data*/, std::size_t /*size*/) {}
 

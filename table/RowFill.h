@@ -18,8 +18,16 @@ public:
     // Only this much of a line reaches its row; the buffer keeps the rest.
     static constexpr std::size_t MaxLineLength = 4096;
 
+    // Asks the fill to find the end of its line too: the text goes on past it.
+    struct UpToBreak {};
+
     // lineIndex counts from 0; column 0 shows it counted from 1.
     RowFill(std::size_t lineIndex, std::string_view line);
+    // The line that text begins with, up to its first CR or LF (the line breaks of
+    // LineSplitter) or the end of text: the same pass that finds its TABs finds its end.
+    // number: what column 0 shows, the line's number from 1 already written out (at
+    // most 20 digits), as the batch command counts them up.
+    RowFill(std::string_view number, std::string_view text, UpToBreak);
 
     RowFill(const RowFill&) = delete;
     RowFill& operator=(const RowFill&) = delete;
@@ -43,13 +51,24 @@ public:
         return std::string_view(m_line + begin, m_tabs[cut - 1] - begin);
     }
 
-    // The cut needs the first 37 TABs of a line; the search may find up to 15 more.
+    // Bit c (c = 2 to 35) set when cell c is exactly "0", found while cutting: the mask
+    // reads these instead of comparing every cell again.
+    std::uint64_t zeroCells() const { return m_zeroCells; }
+
+    // How much of the text the row used: the line up to its break, or its first
+    // MaxLineLength characters. With UpToBreak, whether a break ended it.
+    std::size_t usedLength() const { return m_lineLength; }
+    bool endedAtBreak() const { return m_endedAtBreak; }
+
+    // The cut needs the first 37 TABs of a line.
     static constexpr std::size_t TabsUsed = 37;
     using Offset = std::uint16_t;
 
 private:
     static constexpr std::size_t LastCol = CellGrid::ColCount - 1;
-    static_assert(MaxLineLength + 16 <= 0xffff);
+    static_assert(MaxLineLength <= 0xffff);
+
+    template <bool StopAtBreak> void cut(std::string_view text);
 
     // Cells 1 to 35 are kept as the offsets of the TABs that end them, found in one pass;
     // a row is filled millions of times by the batch command, and most of its cells are
@@ -57,10 +76,12 @@ private:
     std::array<char, 24> m_number;
     std::size_t m_numberLength;
     const char* m_line;
-    std::size_t m_lineLength;                 // of the used part
-    std::size_t m_filled;                     // cells 1 to m_filled end at a TAB
-    std::size_t m_restBegin;                  // where the last cell begins
-    std::array<Offset, TabsUsed + 16> m_tabs; // only the first m_filled are read
+    std::size_t m_lineLength = 0; // of the used part
+    std::size_t m_filled = 0;     // cells 1 to m_filled end at a TAB
+    std::size_t m_restBegin = 0;  // where the last cell begins
+    std::uint64_t m_zeroCells = 0;
+    bool m_endedAtBreak = false;
+    std::array<Offset, TabsUsed> m_tabs; // only the first m_filled are read
 };
 
 } // namespace quorvel

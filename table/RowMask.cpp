@@ -14,18 +14,22 @@ constexpr int LastMaskCol = 35;
 // a cell that is exactly "0" and '1' otherwise. Such a text holds only 0 and 1, so its
 // value is the plain bit pattern: column 3 + k gives bit k, and column 35, weighing 2^32,
 // wraps away. The bits are set directly, which gives the same number without building the
-// text.
+// text. zeroCells: bit c set when cell c is exactly "0".
+std::int32_t maskOfZeroCells(std::uint64_t zeroCells) {
+    return static_cast<std::int32_t>(~static_cast<std::uint32_t>(zeroCells >> FirstMaskCol));
+}
+
 template <class CellAt> std::int32_t maskOf(CellAt cellAt) {
-    std::uint32_t bits = 0;
+    std::uint64_t zeroCells = 0;
     for (int col = FirstMaskCol; col < LastMaskCol; ++col) {
         const std::string_view cell = cellAt(col);
         // Without a branch: the cells of a table are "0" or not at random, and a wrong
         // guess costs more than the test. An empty cell reads a stand-in byte instead.
         const char* first = cell.empty() ? "" : cell.data();
         const bool zero = (cell.size() == 1) & (*first == '0');
-        bits |= static_cast<std::uint32_t>(!zero) << (col - FirstMaskCol);
+        zeroCells |= static_cast<std::uint64_t>(zero) << col;
     }
-    return static_cast<std::int32_t>(bits);
+    return maskOfZeroCells(zeroCells);
 }
 
 } // namespace
@@ -35,7 +39,8 @@ std::int32_t RowMask(const CellGrid& grid, int row) {
 }
 
 std::int32_t RowMask(const RowFill& row) {
-    return maskOf([&](int col) { return row.cell(col); });
+    // The fill has told the cells that are exactly "0" while it cut them.
+    return maskOfZeroCells(row.zeroCells());
 }
 
 std::int32_t BinToInt(std::string_view digits) {

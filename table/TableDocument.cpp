@@ -10,13 +10,13 @@
 namespace quorvel {
 
 void TableDocument::Load(const std::string& path) {
-    TextBuffer loaded;
+    // Out of memory anywhere in a load is a failed load; the lines are as they were.
     try {
-        loaded = TextBuffer::fromText(tableText(readRegularFile(path)));
+        TextBuffer loaded = readUnchanged(path, &TextBuffer::fromFile);
+        m_edit.swap(loaded);
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();
     }
-    m_edit.swap(loaded);
 }
 
 void TableDocument::Save(const std::string& path) const {
@@ -31,7 +31,7 @@ void TableDocument::Save(const std::string& path) const {
 void TableDocument::FillGridFromText() {
     for (int row = 0; row < CellGrid::RowCount; ++row) {
         const RowFill fill(static_cast<std::size_t>(row),
-                           m_edit.line(static_cast<std::size_t>(row)));
+                           m_edit.line(static_cast<std::size_t>(row), RowFill::MaxLineLength));
         for (int col = 0; col < CellGrid::ColCount; ++col) {
             m_grid.setCell(col, row, std::string(fill.cell(col)));
         }

@@ -1,29 +1,43 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
 
+class FileReader;
+
 // The open file's lines, without their breaks. The text stays in one block as it was
-// read; only the bounds of each line are kept beside it, so that a file of millions of
-// lines costs little more than its own size.
+// read, and nothing is kept per line: beside it only the number of lines that begin
+// before each stretch of a few hundred bytes, so that a file of millions of empty lines
+// costs little more than its own size, and line i is found by a search and a short scan.
 class TextBuffer {
 public:
     TextBuffer() = default;
 
     // Splits at CR LF, a lone CR and a lone LF. A break at the very end does not start
     // another line, so "a\r\n" and "a" are both the one line "a", and "" has no line.
-    static TextBuffer fromText(std::string text);
+    static TextBuffer fromText(std::string_view text);
+    // The content of a file read whole, opened by the caller: an RTF document's text, any
+    // other content as it is. A large file is read in pieces by a few threads at once,
+    // each finding the line starts of its piece while it is in the cache; a system that
+    // gives no threads has it all read by the calling one. "Failed to Load Stream" when
+    // it cannot be read or memory runs out; whether the file changed meanwhile is the
+    // caller's to ask (readUnchanged).
+    static TextBuffer fromFile(FileReader& file);
 
-    std::size_t lineCount() const { return m_lines.size(); }
-    // Empty past the last line.
-    std::string_view line(std::size_t i) const;
+    std::size_t lineCount() const { return m_lineCount; }
+    // At most the first most characters of line i; empty past the last line. Only what
+    // is returned is scanned, so the head of a line of any length comes at once.
+    std::string_view line(std::size_t i, std::size_t most = std::string_view::npos) const;
 
     // The lines in the form Save writes, each one followed by CR LF, handed to write in
+    // pieces: runs that already end in CR LF straight from the text, the rest gathered in
     // pieces of bounded size, so that no second copy of the text is made.
     void writeCrLfText(const std::function<void(std::string_view)>& write) const;
     // The same joined into one string.
@@ -32,13 +46,19 @@ public:
     void swap(TextBuffer& other) noexcept;
 
 private:
-    struct Bounds {
-        std::size_t begin;
-        std::size_t end;
-    };
+    // The bytes each entry of m_startsBefore stands for.
+    static constexpr std::size_t Stretch = 256;
 
-    std::string m_text;
-    std::vector<Bounds> m_lines;
+    // Counts the stretches from first to last (excluded) into m_startsBefore[k + 1].
+    void countStretches(std::size_t first, std::size_t last);
+    // Turns the counts into the numbers of lines before each stretch.
+    void sumStretches();
+
+    std::unique_ptr<char[]> m_text; // written before it is read: never cleared first
+    std::size_t m_size = 0;
+    // Entry k: the lines that begin before byte k * Stretch; one entry more than stretches.
+    std::vector<std::uint64_t> m_startsBefore;
+    std::size_t m_lineCount = 0;
 };
 
 } // namespace quorvel

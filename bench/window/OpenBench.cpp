@@ -1,7 +1,8 @@
 // Opens a table through the main window's real File > Open, the dialog answered through
-// its test hook, and reports the time to the filled and painted grid and the peak memory.
+// its test hook, and reports the time to the filled and painted grid and the peak memory;
+// with --save, then File > Save of it over itself, its time and the peak memory since.
 //
-//   quorvel_open_bench TABLE
+//   quorvel_open_bench TABLE [--save]
 #include "platform/Application.h"
 #include "platform/FileDialogTestGuard.h"
 #include "platform/StringGrid.h"
@@ -12,11 +13,13 @@
 #include <QFileInfo>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <sys/resource.h>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: quorvel_open_bench TABLE\n", stderr);
+    const bool save = argc == 3 && std::strcmp(argv[2], "--save") == 0;
+    if (argc != 2 && !save) {
+        std::fputs("usage: quorvel_open_bench TABLE [--save]\n", stderr);
         return 2;
     }
     const QString table = QString::fromLocal8Bit(argv[1]);
@@ -39,7 +42,8 @@ int main(int argc, char** argv) {
     open->trigger();
     grid->viewport()->repaint();
     const auto end = std::chrono::steady_clock::now();
-    if (grid->cellText(1, 0).isEmpty()) {
+    // Column 0 numbers every row once the grid is filled, whatever the table holds.
+    if (grid->cellText(0, 38) != QStringLiteral("39")) {
         std::fputs("the grid was not filled\n", stderr);
         return 1;
     }
@@ -49,5 +53,19 @@ int main(int argc, char** argv) {
     std::printf("open %.3f s\npeak %ld bytes\nfile %lld bytes\n",
                 std::chrono::duration<double>(end - start).count(), usage.ru_maxrss * 1024L,
                 static_cast<long long>(QFileInfo(table).size()));
+    if (save) {
+        auto* saveAction = form.findChild<QAction*>(QStringLiteral("SaveS1"));
+        if (saveAction == nullptr) {
+            std::fputs("the window has no SaveS1\n", stderr);
+            return 1;
+        }
+        const auto saveStart = std::chrono::steady_clock::now();
+        saveAction->trigger();
+        const auto saveEnd = std::chrono::steady_clock::now();
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("save %.3f s\nsave peak %ld bytes\n",
+                    std::chrono::duration<double>(saveEnd - saveStart).count(),
+                    usage.ru_maxrss * 1024L);
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "TempDir.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -13,8 +14,12 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <grp.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 #endif
@@ -247,6 +252,63 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
     const Outcome outcome = runMask(m_dir, {m_table}, "/dev/full");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(outcome.err.starts_with("quorvel-mask: ")) << outcome.err;
+}
+#endif
+
+#ifndef _WIN32
+// Runs quorvel-mask as the user nobody allowed no process beyond itself, so that no
+// thread can be started: a container's limit, or a user who has reached ulimit -u.
+Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
+    const std::string out = dir.file("stdout");
+    const std::string err = dir.file("stderr");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const rlimit none{1, 1};
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+            ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::setrlimit(RLIMIT_NPROC, &none) != 0) {
+            _exit(126);
+        }
+        // LeakSanitizer, where the program is built with it, needs a thread of its own
+        // to check at exit; the check is the other tests' to make.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
+        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        ::execl(QUORVEL_MASK_PROGRAM, QUORVEL_MASK_PROGRAM, table.c_str(),
+                static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    Outcome outcome;
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid) {
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    outcome.out = TempDir::read(out);
+    outcome.err = TempDir::read(err);
+    return outcome;
+}
+
+TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a child as another user, whose processes are few";
+    }
+    // A table of many ranges, readable by nobody.
+    std::string lines = "Name\r\n";
+    for (int line = 2; line <= 20000; ++line) {
+        lines += record("r" + std::to_string(line), std::string(31, '0') + "1") + "\n";
+    }
+    TempDir::write(m_table, lines);
+    ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(m_table.c_str(), 0644), 0);
+    const Outcome threaded = runMask(m_dir, {m_table});
+    ASSERT_EQ(threaded.status, 0);
+    const Outcome alone = runMaskWithoutThreads(m_dir, m_table);
+    EXPECT_EQ(alone.status, 0) << alone.err;
+    EXPECT_EQ(alone.err, "");
+    EXPECT_EQ(alone.out, threaded.out);
+    EXPECT_TRUE(alone.out.ends_with("\n20000\tr20000\t-2147483648\n"));
 }
 #endif
 

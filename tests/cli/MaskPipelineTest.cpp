@@ -2,9 +2,9 @@
 
 #include "TempDir.h"
 #include "cli/MaskCommand.h"
-#include "table/LineReader.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
+#include "table/TableBytes.h"
 #include "table/TableDocument.h"
 
 #include <cstdio>
@@ -12,6 +12,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace quorvel {
@@ -87,17 +89,38 @@ protected:
     std::string m_expected;
 };
 
-TEST_F(MaskPipelineTest, PrintsWhatTheWholeLoadGivesForAnyBlockSizeAndWorkerCount) {
-    for (const std::size_t blockSize :
-         {std::size_t{7}, std::size_t{64}, std::size_t{5000}, LineReader::DefaultBlockSize}) {
+TEST_F(MaskPipelineTest, PrintsWhatTheWholeLoadGivesForAnyRangeSizeAndWorkerCount) {
+    const TableBytes bytes(m_table);
+    for (const std::size_t rangeSize :
+         {std::size_t{7}, std::size_t{64}, std::size_t{5000}, MaskPipeline::DefaultRangeSize}) {
         for (const unsigned workers : {1u, 3u, 8u}) {
-            LineReader reader(m_table, blockSize);
             const File out(std::tmpfile());
             ASSERT_TRUE(out);
-            MaskPipeline(reader, out.get(), workers).run();
+            MaskPipeline(bytes, out.get(), workers, rangeSize).run();
             ASSERT_EQ(contentOf(out.get()), m_expected)
-                << "blocks of " << blockSize << ", " << workers << " workers";
+                << "ranges of " << rangeSize << ", " << workers << " workers";
         }
+    }
+}
+
+TEST_F(MaskPipelineTest, WhenThreadsCannotBeStartedFewerOrNoneDoTheSameWork) {
+    const TableBytes bytes(m_table);
+    // The system gives the first threads asked for and then none, as under a limit of
+    // processes: the printing goes on with those, or with the calling thread alone.
+    for (const unsigned granted : {0u, 1u, 2u}) {
+        unsigned asked = 0;
+        auto startThread = [&](std::function<void()> body) {
+            if (asked++ >= granted) {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            }
+            return std::thread(std::move(body));
+        };
+        const File out(std::tmpfile());
+        ASSERT_TRUE(out);
+        MaskPipeline(bytes, out.get(), 8, 64, startThread).run();
+        EXPECT_EQ(contentOf(out.get()), m_expected) << granted << " threads granted";
+        EXPECT_EQ(asked, granted + 1) << "asked no further after the first refusal";
     }
 }
 

@@ -89,9 +89,9 @@ struct HostileFile {
     std::function<std::string()> content;
     // The lines Load must give; when not set, those of splitting the content plainly.
     std::optional<Lines> lines;
-    // Memory at the peak of Load, per byte of the file. The file is read whole, its text
-    // kept in one block, and each line costs its two bounds: a file of nothing but line
-    // breaks is the dearest.
+    // Memory at the peak of Load, per byte of the file. The file is read whole and its
+    // text kept in one block with a few bytes of index for each stretch of it, nothing per
+    // line; RTF needs its content and its text at once.
     std::size_t bytesPerByte = 4;
 };
 
@@ -170,7 +170,7 @@ const std::vector<HostileFile>& hostileFiles() {
         {"4 million TABs", [] { return std::string(4'000'000, '\t'); },
          Lines{1, std::string(4'000'000, '\t')}},
         {"4 million CRs", [] { return std::string(4'000'000, '\r'); },
-         Lines{4'000'000, std::string(3'999'999, '\n')}, 48},
+         Lines{4'000'000, std::string(3'999'999, '\n')}, 2},
     };
     return files;
 }

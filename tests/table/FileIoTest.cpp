@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "TestText.h"
+#include "table/TableDocument.h"
 #include "table/TableError.h"
 
 #include <filesystem>
@@ -113,11 +114,16 @@ TEST(ReadRegularFile, RefusesATableThatIsCutOrGrownWhileItIsRead) {
         while (!started) {
             std::this_thread::yield();
         }
-        const std::string message = errorOf([&] { readRegularFile(path); });
+        // Both ways of reading a table whole: the plain read and the window's Load.
+        TableDocument document;
+        const std::string plain = errorOf([&] { readRegularFile(path); });
+        const std::string loaded = errorOf([&] { document.Load(path); });
         stop = true;
         other.join();
         close(fd);
-        EXPECT_EQ(message, "Failed to Load Stream");
+        EXPECT_EQ(plain, "Failed to Load Stream");
+        EXPECT_EQ(loaded, "Failed to Load Stream");
+        EXPECT_EQ(document.MyEdit().lineCount(), 0U);
     }
 }
 

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 #ifndef _WIN32
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -161,6 +163,70 @@ TEST_F(TableDocumentTest, AFailedSaveChangesNothing) {
     EXPECT_EQ(errorOf([&] { m_document.Save(path); }), "Cannot create file " + path);
     expectSampleKept();
 }
+
+// A table large enough to be read in pieces by several threads, its breaks of every kind
+// falling on the pieces' edges as anywhere.
+std::string largeTable() {
+    std::mt19937 random(31);
+    const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+    std::string text;
+    text.reserve(std::size_t{50} << 20);
+    while (text.size() < (std::size_t{48} << 20)) {
+        text += "row" + std::to_string(text.size()) + "\t0\t1";
+        text.append(random() % 300, 'f');
+        text += breaks[random() % std::size(breaks)];
+    }
+    return text;
+}
+
+void expectSameLines(const TextBuffer& loaded, const TextBuffer& expected) {
+    ASSERT_EQ(loaded.lineCount(), expected.lineCount());
+    for (std::size_t i = 0; i < expected.lineCount(); i += 997) {
+        ASSERT_EQ(loaded.line(i), expected.line(i)) << i;
+    }
+    EXPECT_EQ(loaded.toCrLfText(), expected.toCrLfText());
+}
+
+TEST_F(TableDocumentTest, ALargeFileReadInPiecesGivesTheLinesOfItsWholeText) {
+    const std::string text = largeTable();
+    TempDir::write(m_dir.file("large.txt"), text);
+    m_document.Load(m_dir.file("large.txt"));
+    expectSameLines(m_document.MyEdit(), TextBuffer::fromText(text));
+}
+
+#ifndef _WIN32
+TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can run a child as another user, whose processes are few";
+    }
+    const std::string text = largeTable();
+    const std::string path = m_dir.file("large.txt");
+    TempDir::write(path, text);
+    ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    const TextBuffer expected = TextBuffer::fromText(text);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // As nobody, allowed no process beyond this one: no thread can be started.
+        const rlimit none{1, 1};
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+            ::setrlimit(RLIMIT_NPROC, &none) != 0) {
+            _exit(2);
+        }
+        TableDocument document;
+        document.Load(path);
+        const TextBuffer& loaded = document.MyEdit();
+        bool same = loaded.lineCount() == expected.lineCount();
+        for (std::size_t i = 0; same && i < expected.lineCount(); i += 997) {
+            same = loaded.line(i) == expected.line(i);
+        }
+        _exit(same && loaded.toCrLfText() == expected.toCrLfText() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+#endif
 
 TEST_F(TableDocumentTest, FillShowsTheFirst39LinesAndNumbersEveryRow) {
     std::string text;
