@@ -1,7 +1,8 @@
 # Sourced by the scripts that drive the built program on a virtual X display. The caller
 # defines fail MESSAGE (what a failed check does) before calling these.
 #   start_xvfb WORKDIR      starts Xvfb on a free display (1280 x 1024) and exports DISPLAY
-#   find_window PATTERN     waits for a shown window whose caption matches, prints its id
+#   find_window PATTERN [TRIES]  waits (TRIES tenths of a second, 200 unless given) for a
+#                           shown window whose caption matches, prints its id
 #   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
 
 start_xvfb() {
@@ -27,8 +28,8 @@ start_xvfb() {
 # again. Only mapped windows count: Qt captions a dialog before it maps it, and focusing a
 # window that is not yet mapped fails with BadMatch.
 find_window() {
-    local found=""
-    for _ in $(seq 200); do
+    local found="" tries=${2:-200}
+    for _ in $(seq "$tries"); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
         sleep 0.1

@@ -10,6 +10,7 @@
 set -euo pipefail
 zip=$(realpath "$1")
 work=$2
+source "$(dirname "$0")/../support/x-session.sh"
 
 for tool in Xvfb openbox xdotool xclip import cmake; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
@@ -56,12 +57,7 @@ grep -q "snapshot.debian.org/package/qt6-base" "$app/licenses/README.txt" ||
 
 # --- a virtual display with a window manager, before Wine starts: Wine's desktop
 # process, made by the first program of a prefix, keeps the display it was started with.
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&3 || fail "Xvfb did not start"
-exec 3<&-
-export DISPLAY=":$display_number"
+start_xvfb "$work"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 
@@ -97,32 +93,12 @@ want_out=$(printf '2\tFirst\t%s\n3\tSecond\t%s' "$first" "$second")
 [ "$(tr -d '\r' <<<"$mask_out")" = "$want_out" ] || fail "quorvel-mask.exe printed '$mask_out'"
 
 # --- quorvel.exe on that display under a window manager ---------------------------
-# Waits for a shown window whose caption matches the pattern and prints its id (a search
-# that meets a window vanishing mid-search is simply asked again).
-find_window() {
-    local found="" tries=${2:-200}
-    for _ in $(seq "$tries"); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-        [ -n "$found" ] && { echo "$found"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
 gone() {
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1
-}
-expect_clipboard() {
-    local wanted=$1 got=""
-    for _ in $(seq 100); do
-        got=$(xclip -o -selection clipboard 2>/dev/null || true)
-        [ "$got" = "$wanted" ] && return 0
-        sleep 0.05
-    done
-    fail "clipboard holds '$got', expected '$wanted'"
 }
 keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
