@@ -5,7 +5,8 @@
 # quorvel.exe runs on a virtual X display under a window manager and is driven by real
 # key events: Calc and Copy (the clipboard read from X), File > Open through the native
 # dialog with a typed path, the lock, Help > About and its keys, an Open that fails in a
-# folder named in Cyrillic and its error box, Ctrl+Q. Screenshots are left in WORKDIR.
+# folder named in Cyrillic and its error box, Ctrl+Q; then a table in a folder named in
+# Cyrillic given on the command line, as "Open with" does. Screenshots are left in WORKDIR.
 # Usage: run-zip-under-wine.sh ZIP WORKDIR
 set -euo pipefail
 zip=$(realpath "$1")
@@ -211,4 +212,28 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# "Open with" and a table dropped on quorvel.exe: the table's path is the one argument, read
+# from the wide command line, so a folder named in Cyrillic opens as through File > Open.
+named_dir="$work/Уровни"
+mkdir -p "$named_dir"
+cp "$table" "$named_dir/LvlTypes.txt"
+"$wine" "$app/quorvel.exe" "$(winpath "$named_dir/LvlTypes.txt")" >"$work/quorvel.log" 2>&1 &
+app_pid=$!
+window=$(find_window '^Calc Quorvel  ' 300) || fail "a table on the command line did not open"
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "Calc Quorvel  $(winpath "$named_dir/LvlTypes.txt")" ] ||
+    fail "caption with a table on the command line is '$caption'"
+focus "$window"
+keys ctrl+alt+c
+keys ctrl+alt+d
+expect_clipboard "$first"
+keys ctrl+q
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "the program opened with a table did not end on Ctrl+Q"
+wait "$app_pid" || fail "the program opened with a table ended with status $?"
+app_pid=""
 echo "PASS (screenshots in $work: start, table, locked, about, error)"
