@@ -59,7 +59,7 @@ private:
 // Opens the file at path as FileReader does and reads it through read(FileReader&). A file
 // that changed while it was read (another size, modification time or file) is read once
 // more, since another program's save that just ended leaves it whole; one that changes
-// again: "Failed to Load Stream". Load and readRegularFile share this rule.
+// again: "Failed to Load Stream". The window's Load reads through this.
 template <class Read> auto readUnchanged(const std::string& path, Read read) {
     for (int attempt = 0;; ++attempt) {
         FileReader file(path);
@@ -72,11 +72,6 @@ template <class Read> auto readUnchanged(const std::string& path, Read read) {
         }
     }
 }
-
-// The whole content of a regular file, opened as FileReader does. Anything else (a directory, a
-// FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory,
-// a read error, or a file that changed while it was read, twice: "Failed to Load Stream".
-std::string readRegularFile(const std::string& path);
 
 // Takes the bytes of a save, a piece at a time; throws TableError when they cannot be
 // written.

@@ -1,5 +1,4 @@
 #include "FileIo.h"
-#include "FileIoSystem.h"
 #include "TableError.h"
 #include "WinFiles.h"
 
@@ -153,9 +152,6 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
     }
     return got;
 }
-
-// Windows reads into ordinary pages as fast; there is nothing to ask for.
-void adviseReadBuffer(char* /*data*/, std::size_t /*size*/) {}
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     std::wstring wide;
