@@ -99,18 +99,6 @@ FileReader::~FileReader() {
     ::close(static_cast<int>(m_handle));
 }
 
-std::size_t FileReader::read(char* data, std::size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(static_cast<int>(m_handle), data, size);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            throw TableError::failedToLoad();
-        }
-    }
-}
-
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
     for (;;) {
         const ssize_t got =
