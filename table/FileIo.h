@@ -24,9 +24,6 @@ public:
     FileReader& operator=(const FileReader&) = delete;
     ~FileReader();
 
-    // Up to size bytes into data; 0 only at the end of the file. A read error: "Failed
-    // to Load Stream".
-    std::size_t read(char* data, std::size_t size);
     // The size when the file was opened; it may change while it is read.
     std::uint64_t sizeWhenOpened() const { return m_size; }
     // "Failed to Load Stream" when the file is no longer what was opened: another size or
@@ -35,9 +32,9 @@ public:
     void ensureUnchanged() const;
     // The same question without the error, for a caller that tries once more.
     bool unchanged() const;
-    // Up to size bytes from offset on, leaving alone where read() goes on from; 0 only at
-    // or past the end of the file. Threads may read apart at once, as the batch command's
-    // workers do. A read error: "Failed to Load Stream".
+    // Up to size bytes from offset on; 0 only at or past the end of the file. Threads may
+    // read apart at once, as Load's readers and the batch command's workers do. A read
+    // error: "Failed to Load Stream".
     std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
 private:
@@ -59,7 +56,7 @@ private:
 // Opens the file at path as FileReader does and reads it through read(FileReader&). A file
 // that changed while it was read (another size, modification time or file) is read once
 // more, since another program's save that just ended leaves it whole; one that changes
-// again: "Failed to Load Stream". Load and readRegularFile share this rule.
+// again: "Failed to Load Stream". The window's Load reads through this.
 template <class Read> auto readUnchanged(const std::string& path, Read read) {
     for (int attempt = 0;; ++attempt) {
         FileReader file(path);
@@ -72,11 +69,6 @@ template <class Read> auto readUnchanged(const std::string& path, Read read) {
         }
     }
 }
-
-// The whole content of a regular file, opened as FileReader does. Anything else (a directory, a
-// FIFO, a device) is refused before a byte is read: "Cannot open file %s". Running out of memory,
-// a read error, or a file that changed while it was read, twice: "Failed to Load Stream".
-std::string readRegularFile(const std::string& path);
 
 // Takes the bytes of a save, a piece at a time; throws TableError when they cannot be
 // written.

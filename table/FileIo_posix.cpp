@@ -1,5 +1,4 @@
 #include "FileIo.h"
-#include "FileIoSystem.h"
 #include "InPlaceSave.h"
 #include "PosixFiles.h"
 #include "ReplacingSave.h"
@@ -12,7 +11,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -69,21 +67,6 @@ bool mayWrite(const std::string& target, const struct stat& st) {
 
 } // namespace
 
-// A large file read into 4 KiB pages spends more time in page faults than in reading;
-// huge pages, where the system has them, take that away. Only a hint.
-void adviseReadBuffer(char* data, std::size_t size) {
-    constexpr std::uintptr_t HugePage = 2u << 20;
-    if (size < 4 * HugePage) {
-        return;
-    }
-    const std::uintptr_t begin =
-        (reinterpret_cast<std::uintptr_t>(data) + HugePage - 1) & ~(HugePage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(HugePage - 1);
-    if (end > begin) {
-        ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-    }
-}
-
 FileReader::FileReader(const std::string& path)
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
     : m_path(path), m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
@@ -114,18 +97,6 @@ bool FileReader::unchanged() const {
 
 FileReader::~FileReader() {
     ::close(static_cast<int>(m_handle));
-}
-
-std::size_t FileReader::read(char* data, std::size_t size) {
-    for (;;) {
-        const ssize_t got = ::read(static_cast<int>(m_handle), data, size);
-        if (got >= 0) {
-            return static_cast<std::size_t>(got);
-        }
-        if (errno != EINTR) {
-            throw TableError::failedToLoad();
-        }
-    }
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {

@@ -1,5 +1,4 @@
 #include "FileIo.h"
-#include "FileIoSystem.h"
 #include "TableError.h"
 #include "WinFiles.h"
 
@@ -129,15 +128,6 @@ bool FileReader::unchanged() const {
     return stampOf(reinterpret_cast<HANDLE>(m_handle), now) && now == m_opened;
 }
 
-std::size_t FileReader::read(char* data, std::size_t size) {
-    DWORD got = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), data,
-                    static_cast<DWORD>(std::min(size, ChunkSize)), &got, nullptr)) {
-        throw TableError::failedToLoad();
-    }
-    return got;
-}
-
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
     // An offset in the OVERLAPPED structure makes the read positional on any handle.
     OVERLAPPED at{};
@@ -153,9 +143,6 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
     }
     return got;
 }
-
-// Windows reads into ordinary pages as fast; there is nothing to ask for.
-void adviseReadBuffer(char* /*data*/, std::size_t /*size*/) {}
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     std::wstring wide;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #ifndef _WIN32
 #include <atomic>
 #include <chrono>
@@ -28,8 +30,18 @@ using test::errorOf;
 
 using test::TempDir;
 
-// The tests of FIFOs, devices, permission bits, symbolic links and a file size limit are
-// for POSIX systems; tests/windows has what stands for them on Windows.
+// The lines Load gave the document.
+std::vector<std::string> linesOf(const TableDocument& document) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < document.MyEdit().lineCount(); ++i) {
+        lines.emplace_back(document.MyEdit().line(i));
+    }
+    return lines;
+}
+
+// The tests of FIFOs, devices, permission bits, symbolic links, locks, a table changed
+// while it is read and a file size limit are for POSIX systems; tests/windows has what
+// stands for them on Windows.
 #ifndef _WIN32
 // Runs action in a child process (for limits that must not reach the test runner) and
 // gives its exit status, or -1 when it did not exit normally.
@@ -51,35 +63,107 @@ mode_t modeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
+// The bytes of an open file from its start to its end, read as the program reads them.
+std::string bytesOf(const FileReader& file) {
+    std::string content;
+    std::string block(65536, '\0');
+    for (std::size_t got = 0;
+         (got = file.readAt(content.size(), block.data(), block.size())) != 0;) {
+        content.append(block.data(), got);
+    }
+    return content;
+}
+
 #endif
 
-TEST(ReadRegularFile, ReadsTheWholeContentBytesUnchanged) {
-    TempDir dir;
-    std::string content(200000, '\0');
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        content[i] = static_cast<char>(i * 7);
+TEST(Load, GivesTheLinesOfTheWholeContentBytesUnchanged) {
+    // Every byte value but the breaks, in lines of many lengths (empty ones too), ended by
+    // each kind of break, and a last line without one.
+    const char* const breaks[] = {"\r\n", "\r", "\n"};
+    std::vector<std::string> lines;
+    std::string content;
+    unsigned value = 0;
+    for (std::size_t i = 0; content.size() < 200000; ++i) {
+        // Only lines ended by CR LF are empty, so that a lone CR never meets the next LF.
+        std::string line;
+        for (std::size_t length = (i * 13) % 101 + (i % 3 == 0 ? 0 : 1); line.size() < length;
+             value += 7) {
+            const char byte = static_cast<char>(value);
+            if (byte != '\r' && byte != '\n') {
+                line += byte;
+            }
+        }
+        content += line + breaks[i % 3];
+        lines.push_back(std::move(line));
     }
+    content += "last";
+    lines.emplace_back("last");
+    TempDir dir;
     TempDir::write(dir.file("table.txt"), content);
-    EXPECT_EQ(readRegularFile(dir.file("table.txt")), content);
+    TableDocument document;
+    document.Load(dir.file("table.txt"));
+    EXPECT_EQ(linesOf(document), lines);
+
     TempDir::write(dir.file("empty.txt"), "");
-    EXPECT_EQ(readRegularFile(dir.file("empty.txt")), "");
+    document.Load(dir.file("empty.txt"));
+    EXPECT_EQ(document.MyEdit().lineCount(), 0U);
 }
 
 #ifndef _WIN32
-TEST(ReadRegularFile, RefusesWhatIsNotARegularFileAtOnce) {
+// Another program's save that just ended leaves the table whole: one changed while it was
+// read is read once more; one that changes on that read too is not taken. (Windows lets no
+// writer open the table while it is read.)
+TEST(ReadUnchanged, ReadsATableChangedWhileReadOnceMoreButNotTwice) {
+    struct Case {
+        const char* name;
+        int changingReads;   // the first reads, after each of which the table is saved anew
+        std::string content; // what is taken
+        std::string error;
+        int reads;
+    };
+    const Case cases[] = {
+        {"unchanged", 0, "old\r\n", "", 1},
+        {"changed once", 1, "new!\r\n", "", 2},
+        {"changed twice", 2, "", "Failed to Load Stream", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\r\n");
+        int reads = 0;
+        std::string content;
+        const std::string error = errorOf([&] {
+            content = readUnchanged(path, [&](const FileReader& file) {
+                const std::string bytes = bytesOf(file);
+                if (++reads <= c.changingReads) {
+                    // Another size each time, so that the size alone tells.
+                    TempDir::write(path, "new" + std::string(static_cast<std::size_t>(reads), '!') +
+                                             "\r\n");
+                }
+                return bytes;
+            });
+        });
+        EXPECT_EQ(content, c.content);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(reads, c.reads);
+    }
+}
+
+TEST(FileReader, RefusesWhatIsNotARegularFileAtOnce) {
     TempDir dir;
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     // Each of these would block or never end if it were read.
     for (const std::string& path :
          {dir.path(), fifo, std::string("/dev/zero"), dir.file("missing.txt")}) {
-        EXPECT_EQ(errorOf([&] { readRegularFile(path); }), "Cannot open file " + path);
+        EXPECT_EQ(errorOf([&] { FileReader file(path); }), "Cannot open file " + path);
     }
 }
 
 // Another program changes the table all the time while it is read: every read, the
 // retry too, sees it change, and none is taken as whole.
-TEST(ReadRegularFile, RefusesATableThatIsCutOrGrownWhileItIsRead) {
+TEST(Load, RefusesATableThatIsCutOrGrownWhileItIsRead) {
     struct Change {
         const char* name;
         // One step of the other program on the open table of size bytes; each step leaves
@@ -114,22 +198,30 @@ TEST(ReadRegularFile, RefusesATableThatIsCutOrGrownWhileItIsRead) {
         while (!started) {
             std::this_thread::yield();
         }
-        // Both ways of reading a table whole: the plain read and the window's Load.
+        // The window's Load, and the rule it reads through with a reader that counts the
+        // reads: the first and the one retry, no more.
         TableDocument document;
-        const std::string plain = errorOf([&] { readRegularFile(path); });
         const std::string loaded = errorOf([&] { document.Load(path); });
+        int reads = 0;
+        const std::string counted = errorOf([&] {
+            readUnchanged(path, [&](const FileReader& file) {
+                ++reads;
+                return bytesOf(file);
+            });
+        });
         stop = true;
         other.join();
         close(fd);
-        EXPECT_EQ(plain, "Failed to Load Stream");
         EXPECT_EQ(loaded, "Failed to Load Stream");
         EXPECT_EQ(document.MyEdit().lineCount(), 0U);
+        EXPECT_EQ(counted, "Failed to Load Stream");
+        EXPECT_EQ(reads, 2);
     }
 }
 
 // A writer that takes an exclusive lock (as a careful editor does while it writes the file
-// in place) makes Load wait for it, but not for ever.
-TEST(ReadRegularFile, WaitsForAWritersLockButNotForEver) {
+// in place) makes opening the table wait for it, but not for ever.
+TEST(FileReader, WaitsForAWritersLockButNotForEver) {
     TempDir dir;
     const std::string path = dir.file("LvlTypes.txt");
     TempDir::write(path, "old\r\n");
@@ -139,18 +231,21 @@ TEST(ReadRegularFile, WaitsForAWritersLockButNotForEver) {
         close(writer);
         GTEST_SKIP() << "no file locks here";
     }
-    // The writer finishes soon after Load began: Load reads what it wrote.
+    // The writer finishes soon after the opening began: the table reads as it wrote it.
     std::thread finishing([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(pwrite(writer, "new\r\n", 5, 0), 5);
         flock(writer, LOCK_UN);
     });
-    EXPECT_EQ(readRegularFile(path), "new\r\n");
+    {
+        const FileReader file(path);
+        EXPECT_EQ(bytesOf(file), "new\r\n");
+    }
     finishing.join();
 
-    // One that never finishes: Load gives up.
+    // One that never finishes: the opening gives up.
     ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    EXPECT_EQ(errorOf([&] { readRegularFile(path); }), "Cannot open file " + path);
+    EXPECT_EQ(errorOf([&] { FileReader file(path); }), "Cannot open file " + path);
     close(writer);
 }
 

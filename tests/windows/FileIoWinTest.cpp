@@ -1,4 +1,5 @@
 #include "table/FileIo.h"
+#include "table/TableDocument.h"
 #include "table/TableError.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +41,30 @@ template <typename Call> std::string messageOf(Call call) {
     }
     return {};
 }
+
+// The lines of the table at pathUtf8 as the window's Load gives them.
+std::vector<std::string> linesOf(const std::string& pathUtf8) {
+    TableDocument document;
+    document.Load(pathUtf8);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < document.MyEdit().lineCount(); ++i) {
+        lines.emplace_back(document.MyEdit().line(i));
+    }
+    return lines;
+}
+
+// The bytes of an open file from its start to its end, read as the program reads them.
+std::string bytesOf(const FileReader& file) {
+    std::string content;
+    std::string block(65536, '\0');
+    for (std::size_t got = 0;
+         (got = file.readAt(content.size(), block.data(), block.size())) != 0;) {
+        content.append(block.data(), got);
+    }
+    return content;
+}
+
+using Lines = std::vector<std::string>;
 
 // A fresh folder per test, removed with everything in it.
 class WinFileIoTest : public ::testing::Test {
@@ -114,17 +139,16 @@ TEST_F(WinFileIoTest, NamesOutsideTheAnsiCodePageOpen) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         const std::string file = path(name);
-        const std::string content = "Name\tA\r\nRow\t\xE9\x01\xFF\r\n";
-        write(file, content);
+        write(file, "Name\tA\r\nRow\t\xE9\x01\xFF\r\n");
         // The file really carries the name, not a code-page guess at it.
         EXPECT_NE(::GetFileAttributesW(wide(file).c_str()), INVALID_FILE_ATTRIBUTES);
-        EXPECT_EQ(readRegularFile(file), content);
+        EXPECT_EQ(linesOf(file), (Lines{"Name\tA", "Row\t\xE9\x01\xFF"}));
     }
 }
 
 TEST_F(WinFileIoTest, PathsThatAreNotUtf8AreRefused) {
     const std::string file = path("bad\xC3(name.txt");
-    EXPECT_EQ(messageOf([&] { readRegularFile(file); }), "Cannot open file " + file);
+    EXPECT_EQ(messageOf([&] { FileReader opened(file); }), "Cannot open file " + file);
     EXPECT_EQ(messageOf([&] { replaceFileWith(file, "x"); }), "Cannot create file " + file);
     EXPECT_TRUE(folderNames().empty());
 }
@@ -135,12 +159,13 @@ TEST_F(WinFileIoTest, LoadSharesWithReadersButNotWriters) {
     {
         const OtherProgramHandle reader(file, GENERIC_READ, FILE_SHARE_READ);
         ASSERT_TRUE(reader.open());
-        EXPECT_EQ(readRegularFile(file), "a\tb\r\n");
+        const FileReader opened(file);
+        EXPECT_EQ(bytesOf(opened), "a\tb\r\n");
     }
     {
         const OtherProgramHandle writer(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(writer.open());
-        EXPECT_EQ(messageOf([&] { readRegularFile(file); }), "Cannot open file " + file);
+        EXPECT_EQ(messageOf([&] { FileReader opened(file); }), "Cannot open file " + file);
     }
 }
 
@@ -149,7 +174,7 @@ TEST_F(WinFileIoTest, LoadRefusesWhatIsNotADiskFile) {
     const std::string notFiles[] = {folder, "NUL", "\\\\.\\NUL", "CONIN$", path("missing.txt"), ""};
     for (const std::string& notFile : notFiles) {
         SCOPED_TRACE(notFile);
-        EXPECT_EQ(messageOf([&] { readRegularFile(notFile); }), "Cannot open file " + notFile);
+        EXPECT_EQ(messageOf([&] { FileReader opened(notFile); }), "Cannot open file " + notFile);
     }
 }
 
@@ -167,7 +192,7 @@ TEST_F(WinFileIoTest, SaveKeepsTheAttributesOfTheFileItReplaces) {
     write(file, "old\r\n");
     ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_HIDDEN));
     replaceFileWith(file, "new\r\n");
-    EXPECT_EQ(readRegularFile(file), "new\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"new"});
     const DWORD attributes = ::GetFileAttributesW(wide(file).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -185,16 +210,16 @@ TEST_F(WinFileIoTest, FailedReplaceLeavesTheOriginalAndNoTemporary) {
         EXPECT_EQ(messageOf([&] { replaceFileWith(file, "replacement\r\n"); }),
                   "Failed to Save Stream");
     }
-    EXPECT_EQ(readRegularFile(file), original);
+    EXPECT_EQ(linesOf(file), (Lines{"title", "row\t1"}));
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
 }
 
 TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
     const std::string file = path("new.txt");
     replaceFileWith(file, std::string(3 * 65536 + 7, '\t'));
-    EXPECT_EQ(readRegularFile(file), std::string(3 * 65536 + 7, '\t'));
+    EXPECT_EQ(linesOf(file), Lines{std::string(3 * 65536 + 7, '\t')});
     replaceFileWith(file, "");
-    EXPECT_EQ(readRegularFile(file), "");
+    EXPECT_EQ(linesOf(file), Lines{});
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
 }
 
@@ -204,7 +229,7 @@ TEST_F(WinFileIoTest, SaveRefusesAReadOnlyFile) {
     write(file, "old\r\n");
     ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(messageOf([&] { replaceFileWith(file, "new\r\n"); }), "Cannot create file " + file);
-    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"old"});
     EXPECT_NE(::GetFileAttributesW(wide(file).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
     ::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -220,8 +245,8 @@ TEST_F(WinFileIoTest, SaveWritesAFileWithASecondLinkInPlace) {
         GTEST_SKIP() << "no hard links here";
     }
     replaceFileWith(file, "new\r\n");
-    EXPECT_EQ(readRegularFile(file), "new\r\n");
-    EXPECT_EQ(readRegularFile(second), "new\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"new"});
+    EXPECT_EQ(linesOf(second), Lines{"new"});
 
     const std::string longer(100000, 'x');
     EXPECT_EQ(messageOf([&] {
@@ -231,7 +256,7 @@ TEST_F(WinFileIoTest, SaveWritesAFileWithASecondLinkInPlace) {
                   });
               }),
               "Failed to Save Stream");
-    EXPECT_EQ(readRegularFile(second), "new\r\n");
+    EXPECT_EQ(linesOf(second), Lines{"new"});
     EXPECT_EQ(folderNames(), (std::vector<std::wstring>{L"LvlTypes.txt", L"second link.txt"}));
 }
 
@@ -246,7 +271,7 @@ TEST_F(WinFileIoTest, ASaveFailedPartWayLeavesNothingBeside) {
                   });
               }),
               "Failed to Save Stream");
-    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"old"});
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
 }
 
@@ -267,7 +292,7 @@ TEST(WinKilledSave, ASaveWhoseProcessEndsPartWayLeavesNothingBeside) {
                                     ::TerminateProcess(::GetCurrentProcess(), 3);
                                 }),
                 ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(readRegularFile(file), "old\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"old"});
     std::vector<std::wstring> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().wstring());
@@ -299,7 +324,7 @@ TEST_F(WinFileIoTest, ASaveRemovesTheTablesStaleTemporaries) {
         ASSERT_TRUE(holder.open());
         replaceFileWith(file, "new\r\n");
     }
-    EXPECT_EQ(readRegularFile(file), "new\r\n");
+    EXPECT_EQ(linesOf(file), Lines{"new"});
     EXPECT_EQ(::GetFileAttributesW(wide(stale).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(wide(held).c_str()), INVALID_FILE_ATTRIBUTES);
     for (const std::string& name : others) {
