@@ -1,5 +1,6 @@
 #include "table/FileIo.h"
 
+#include "FileReaderBytes.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/TableDocument.h"
@@ -25,6 +26,8 @@
 
 namespace quorvel {
 namespace {
+
+using test::bytesOf;
 
 using test::errorOf;
 
@@ -61,17 +64,6 @@ mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
-}
-
-// The bytes of an open file from its start to its end, read as the program reads them.
-std::string bytesOf(const FileReader& file) {
-    std::string content;
-    std::string block(65536, '\0');
-    for (std::size_t got = 0;
-         (got = file.readAt(content.size(), block.data(), block.size())) != 0;) {
-        content.append(block.data(), got);
-    }
-    return content;
 }
 
 #endif

@@ -1,3 +1,4 @@
+#include "FileReaderBytes.h"
 #include "table/FileIo.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
@@ -15,6 +16,8 @@
 
 namespace quorvel {
 namespace {
+
+using test::bytesOf;
 
 namespace fs = std::filesystem;
 
@@ -51,17 +54,6 @@ std::vector<std::string> linesOf(const std::string& pathUtf8) {
         lines.emplace_back(document.MyEdit().line(i));
     }
     return lines;
-}
-
-// The bytes of an open file from its start to its end, read as the program reads them.
-std::string bytesOf(const FileReader& file) {
-    std::string content;
-    std::string block(65536, '\0');
-    for (std::size_t got = 0;
-         (got = file.readAt(content.size(), block.data(), block.size())) != 0;) {
-        content.append(block.data(), got);
-    }
-    return content;
 }
 
 using Lines = std::vector<std::string>;
@@ -192,7 +184,7 @@ TEST_F(WinFileIoTest, SaveKeepsTheAttributesOfTheFileItReplaces) {
     write(file, "old\r\n");
     ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_HIDDEN));
     replaceFileWith(file, "new\r\n");
-    EXPECT_EQ(linesOf(file), Lines{"new"});
+    EXPECT_EQ(bytesOf(file), "new\r\n");
     const DWORD attributes = ::GetFileAttributesW(wide(file).c_str());
     ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
@@ -210,16 +202,16 @@ TEST_F(WinFileIoTest, FailedReplaceLeavesTheOriginalAndNoTemporary) {
         EXPECT_EQ(messageOf([&] { replaceFileWith(file, "replacement\r\n"); }),
                   "Failed to Save Stream");
     }
-    EXPECT_EQ(linesOf(file), (Lines{"title", "row\t1"}));
+    EXPECT_EQ(bytesOf(file), original);
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
 }
 
 TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
     const std::string file = path("new.txt");
     replaceFileWith(file, std::string(3 * 65536 + 7, '\t'));
-    EXPECT_EQ(linesOf(file), Lines{std::string(3 * 65536 + 7, '\t')});
+    EXPECT_EQ(bytesOf(file), std::string(3 * 65536 + 7, '\t'));
     replaceFileWith(file, "");
-    EXPECT_EQ(linesOf(file), Lines{});
+    EXPECT_EQ(bytesOf(file), "");
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
 }
 
@@ -229,7 +221,7 @@ TEST_F(WinFileIoTest, SaveRefusesAReadOnlyFile) {
     write(file, "old\r\n");
     ASSERT_TRUE(::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(messageOf([&] { replaceFileWith(file, "new\r\n"); }), "Cannot create file " + file);
-    EXPECT_EQ(linesOf(file), Lines{"old"});
+    EXPECT_EQ(bytesOf(file), "old\r\n");
     EXPECT_NE(::GetFileAttributesW(wide(file).c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
     ::SetFileAttributesW(wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -245,8 +237,8 @@ TEST_F(WinFileIoTest, SaveWritesAFileWithASecondLinkInPlace) {
         GTEST_SKIP() << "no hard links here";
     }
     replaceFileWith(file, "new\r\n");
-    EXPECT_EQ(linesOf(file), Lines{"new"});
-    EXPECT_EQ(linesOf(second), Lines{"new"});
+    EXPECT_EQ(bytesOf(file), "new\r\n");
+    EXPECT_EQ(bytesOf(second), "new\r\n");
 
     const std::string longer(100000, 'x');
     EXPECT_EQ(messageOf([&] {
@@ -256,7 +248,7 @@ TEST_F(WinFileIoTest, SaveWritesAFileWithASecondLinkInPlace) {
                   });
               }),
               "Failed to Save Stream");
-    EXPECT_EQ(linesOf(second), Lines{"new"});
+    EXPECT_EQ(bytesOf(second), "new\r\n");
     EXPECT_EQ(folderNames(), (std::vector<std::wstring>{L"LvlTypes.txt", L"second link.txt"}));
 }
 
@@ -271,7 +263,7 @@ TEST_F(WinFileIoTest, ASaveFailedPartWayLeavesNothingBeside) {
                   });
               }),
               "Failed to Save Stream");
-    EXPECT_EQ(linesOf(file), Lines{"old"});
+    EXPECT_EQ(bytesOf(file), "old\r\n");
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
 }
 
@@ -292,7 +284,7 @@ TEST(WinKilledSave, ASaveWhoseProcessEndsPartWayLeavesNothingBeside) {
                                     ::TerminateProcess(::GetCurrentProcess(), 3);
                                 }),
                 ::testing::ExitedWithCode(3), "");
-    EXPECT_EQ(linesOf(file), Lines{"old"});
+    EXPECT_EQ(bytesOf(file), "old\r\n");
     std::vector<std::wstring> names;
     for (const auto& entry : fs::directory_iterator(folder)) {
         names.push_back(entry.path().filename().wstring());
@@ -324,7 +316,7 @@ TEST_F(WinFileIoTest, ASaveRemovesTheTablesStaleTemporaries) {
         ASSERT_TRUE(holder.open());
         replaceFileWith(file, "new\r\n");
     }
-    EXPECT_EQ(linesOf(file), Lines{"new"});
+    EXPECT_EQ(bytesOf(file), "new\r\n");
     EXPECT_EQ(::GetFileAttributesW(wide(stale).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_NE(::GetFileAttributesW(wide(held).c_str()), INVALID_FILE_ATTRIBUTES);
     for (const std::string& name : others) {
