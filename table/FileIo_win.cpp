@@ -2,12 +2,6 @@
 #include "TableError.h"
 #include "WinFiles.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
 #include <algorithm>
 #include <atomic>
 #include <climits>

@@ -3,13 +3,8 @@
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
-#include <gtest/gtest.h>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 #include <windows.h>

@@ -1,9 +1,4 @@
 #include <gtest/gtest.h>
-
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <set>
 #include <string>
 #include <vector>
