@@ -102,6 +102,19 @@ gone() {
     return 1
 }
 keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
+# Ctrl+Q must end the program (named WHAT in a failure) with exit status 0.
+quit_with_ctrl_q() {
+    local status=0
+    keys ctrl+q
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end on Ctrl+Q"
+    wait "$app_pid" || status=$?
+    app_pid=""
+    [ "$status" -eq 0 ] || fail "$1 ended with status $status"
+}
 focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
 
 # Under Wine a window once in a hundred starts never maps: one more start is allowed.
@@ -202,16 +215,7 @@ keys ctrl+alt+c
 keys ctrl+alt+d
 expect_clipboard "$first"
 
-keys ctrl+q
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Ctrl+Q"
-status=0
-wait "$app_pid" || status=$?
-app_pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+quit_with_ctrl_q "the program"
 
 # "Open with" and a table dropped on quorvel.exe: the table's path is the one argument, read
 # from the wide command line, so a folder named in Cyrillic opens as through File > Open.
@@ -228,12 +232,5 @@ focus "$window"
 keys ctrl+alt+c
 keys ctrl+alt+d
 expect_clipboard "$first"
-keys ctrl+q
-for _ in $(seq 100); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "the program opened with a table did not end on Ctrl+Q"
-wait "$app_pid" || fail "the program opened with a table ended with status $?"
-app_pid=""
+quit_with_ctrl_q "the program opened with a table"
 echo "PASS (screenshots in $work: start, table, locked, about, error)"
