@@ -53,7 +53,10 @@ fi
 
 cmake --preset mingw
 cmake --build --preset mingw
-ctest --preset mingw "$@"
+# Wine's server ends a few seconds after its last client, and a test program that starts
+# at that moment can be dropped ("wine client error") after its test passed: a failed
+# test runs once more.
+ctest --preset mingw --repeat until-pass:2 "$@"
 zip=$(ls build-mingw/quorvel-*-win64.zip 2>/dev/null) || {
     echo "ERROR: the build made no build-mingw/quorvel-*-win64.zip" >&2
     exit 1
