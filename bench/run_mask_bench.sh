@@ -12,6 +12,7 @@
 # Aims: on the usual table at most 1.0 x wc -l on all cores and 2.0 x pinned to two;
 # peak memory at most 64 MiB for every shape.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 
 if [[ $# -lt 2 ]]; then
     sed -n '6p' "$0" | sed 's/^# *//' >&2
@@ -27,11 +28,6 @@ shapes=${SHAPES:-usual lf20 lf100 cr100 line300 tabs4m}
 work=$(mktemp -d "$folder/quorvel-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# bytes of one character, repeated.
-repeated() {
-    head -c "$1" /dev/zero | tr '\0' "$2"
-}
-
 make_shape() {
     local file=$work/$1.txt
     case $1 in
@@ -44,23 +40,6 @@ make_shape() {
     *) echo "unknown shape $1" >&2; exit 2 ;;
     esac
     echo "$file"
-}
-
-# Wall time of one run in seconds.
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
 peak_mib() {

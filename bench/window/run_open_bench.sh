@@ -10,6 +10,7 @@
 # table and 5 x on 100 MB of LFs or CRs; peak memory at most 1.5 x the file plus the bare
 # window; Save at most 2 x cp and its flush.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 3 ]]; then
     sed -n '6p' "$0" | sed 's/^# *//' >&2
     exit 2
@@ -24,10 +25,6 @@ work=$(mktemp -d "$folder/quorvel-open-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen
 
-repeated() {
-    head -c "$1" /dev/zero | tr '\0' "$2"
-}
-
 make_shape() {
     local file=$work/$1.txt
     case $1 in
@@ -39,18 +36,6 @@ make_shape() {
     *) echo "unknown shape $1" >&2; exit 2 ;;
     esac
     echo "$file"
-}
-
-seconds() {
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null
-    end=$(date +%s.%N)
-    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
-}
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # The figure of the report line that begins with the key and then a number.
@@ -99,7 +84,6 @@ for name in $shapes; do
     w=$(printf '%s\n' "${wcs[@]}" | median)
     c=$(printf '%s\n' "${cps[@]}" | median)
     sc=$(printf '%s\n' "${saved_cps[@]}" | median)
-    ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
     over() { awk -v p="$1" -v b="$bare_rss" -v s="$size" 'BEGIN { printf "%.2f", (p - b) / s }'; }
     printf '%-8s open %.3f s, wc -l %.3f s, ratio %s; peak %s x file + bare\n' \
         "$name" "$o" "$w" "$(ratio "$o" "$w")" "$(over "$peak")"

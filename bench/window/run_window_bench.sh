@@ -8,6 +8,7 @@
 # Aims: start-up median at most 1.3 x the bare window's; peak memory of the open at
 # most 1.5 x the file size plus the bare window's peak memory.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 5 ]]; then
     sed -n '5p' "$0" | sed 's/^# *//' >&2
     exit 2
@@ -26,19 +27,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&3
-exec 3<&-
-export DISPLAY=":$display_number"
+start_bench_xvfb
 unset QT_QPA_PLATFORM
 # The toolkit wants a private runtime folder; without one it complains on every start.
 export XDG_RUNTIME_DIR=$runtime
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 # One untimed start of each puts both in the page cache alike.
 "$map_timer" "Quorvel Calc" "$quorvel" >/dev/null

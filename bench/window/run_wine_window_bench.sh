@@ -8,6 +8,7 @@
 #
 # Aim: quorvel.exe's median at most 1.3 x the bare window's.
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 3 ]]; then
     sed -n '7p' "$0" | sed 's/^# *//' >&2
     exit 2
@@ -32,12 +33,7 @@ cp "$bare" "$app/"
 bare_exe="$app/$(basename "$bare")"
 c++ -O2 -o "$work/map_timer" "$map_timer_source" -lX11
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-read -r -t 20 display_number <&3
-exec 3<&-
-export DISPLAY=":$display_number"
+start_bench_xvfb
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH
 case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
@@ -47,10 +43,6 @@ mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 # One wineserver for all rounds, as on a desktop where Wine already runs.
 "$wineserver" -p
-
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 
 "$work/map_timer" "Quorvel Calc" "$wine" "$app/quorvel.exe" >/dev/null
 "$work/map_timer" "Bare Window" "$wine" "$bare_exe" >/dev/null

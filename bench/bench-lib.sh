@@ -1,0 +1,37 @@
+# Sourced by the benchmark scripts: the helpers they share.
+#   repeated BYTES CHAR   BYTES copies of one character on standard output
+#   seconds COMMAND...    the wall time of one run of COMMAND, in seconds
+#   median                the median of the numbers on standard input, one a line
+#   ratio A B             A / B with two decimals
+#   start_bench_xvfb      starts Xvfb on a free display; sets xvfb_pid and DISPLAY
+
+repeated() {
+    head -c "$1" /dev/zero | tr '\0' "$2"
+}
+
+seconds() {
+    local start end
+    start=$(date +%s.%N)
+    "$@" >/dev/null
+    end=$(date +%s.%N)
+    awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
+}
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+# Xvfb picks a free display itself and tells its number once it accepts clients.
+start_bench_xvfb() {
+    local display_number
+    exec 3<> <(:)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r -t 20 display_number <&3
+    exec 3<&-
+    export DISPLAY=":$display_number"
+}
