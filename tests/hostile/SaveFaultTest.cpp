@@ -4,21 +4,19 @@
 // in tests/table.)
 
 #include "AllocationFault.h"
+#include "ChildProcess.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,6 +25,7 @@ namespace {
 
 using test::AllocationFault;
 using test::ImmutableFlag;
+using test::inChildWithFileSizeLimit;
 using test::TempDir;
 namespace fs = std::filesystem;
 
@@ -194,19 +193,11 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
         struct stat was {};
         ASSERT_EQ(stat(table.path.c_str(), &was), 0);
 
-        const pid_t pid = fork();
-        if (pid == 0) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{96 * 1024, 96 * 1024};
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                _exit(10);
-            }
-            _exit(messageOf([&] { document.Save(table.path); }) == "Failed to Save Stream" ? 0
-                                                                                           : 11);
-        }
-        int status = -1;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const int status = inChildWithFileSizeLimit(96 * 1024, [&] {
+            return messageOf([&] { document.Save(table.path); }) == "Failed to Save Stream" ? 0
+                                                                                            : 11;
+        });
+        EXPECT_EQ(status, 0);
         EXPECT_EQ(snapshot(dir.path()), before);
         struct stat now {};
         ASSERT_EQ(stat(table.path.c_str(), &now), 0);
@@ -226,18 +217,9 @@ TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
     document.Load(dir.file("smaller.txt"));
     fs::remove(dir.file("smaller.txt"));
 
-    const pid_t pid = fork();
-    if (pid == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{96 * 1024, 96 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            _exit(10);
-        }
-        _exit(messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11);
-    }
-    int status = -1;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const int status = inChildWithFileSizeLimit(
+        96 * 1024, [&] { return messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11; });
+    EXPECT_EQ(status, 0);
     const std::string saved = std::string(64 * 1024, 'n') + "\r\n";
     EXPECT_EQ(TempDir::read(table.path), saved);
     EXPECT_EQ(TempDir::read(dir.file("folder/second link.txt")), saved);

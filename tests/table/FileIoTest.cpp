@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 #ifndef _WIN32
+#include "ChildProcess.h"
+
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #endif
@@ -32,6 +31,9 @@ using test::bytesOf;
 using test::errorOf;
 
 using test::TempDir;
+#ifndef _WIN32
+using test::inChildWithFileSizeLimit;
+#endif
 
 // The lines Load gave the document.
 std::vector<std::string> linesOf(const TableDocument& document) {
@@ -46,20 +48,6 @@ std::vector<std::string> linesOf(const TableDocument& document) {
 // while it is read and a file size limit are for POSIX systems; tests/windows has what
 // stands for them on Windows.
 #ifndef _WIN32
-// Runs action in a child process (for limits that must not reach the test runner) and
-// gives its exit status, or -1 when it did not exit normally.
-int inChild(const std::function<int()>& action) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        _exit(action());
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-
 mode_t modeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
@@ -322,12 +310,7 @@ TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     TempDir::write(path, original);
 
     // A file size limit makes the write fail part way, as a full disk would.
-    const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{16 * 1024, 16 * 1024};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 10;
-        }
+    const int status = inChildWithFileSizeLimit(16 * 1024, [&] {
         const std::string message =
             errorOf([&] { replaceFileWith(path, std::string(128 * 1024, 'n')); });
         return message == "Failed to Save Stream" ? 0 : 11;
