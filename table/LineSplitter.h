@@ -40,19 +40,6 @@ public:
     // The start of line n (from 0) of those that start at or after from, under the same
     // terms; text.size() when text holds fewer.
     static std::size_t nthLineStart(std::string_view text, std::size_t from, std::size_t n);
-
-    // Calls onLine with every line of a text given whole, without its break.
-    template <class OnLine> static void splitAll(std::string_view text, OnLine&& onLine) {
-        std::size_t begin = 0;
-        while (begin < text.size()) {
-            const std::size_t end = findBreak(text, begin);
-            onLine(text.substr(begin, end - begin));
-            if (end == text.size()) {
-                break;
-            }
-            begin = afterBreak(text, end);
-        }
-    }
 };
 
 } // namespace quorvel
