@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
-    std::string m_path;
-    std::intptr_t m_handle; // a descriptor or a HANDLE, whichever the system uses
+    // The open file as the system holds it: each system's FileIo file defines it.
+    struct Native;
+    std::unique_ptr<Native> m_native;
     std::uint64_t m_size = 0;
     Stamp m_opened;
 };

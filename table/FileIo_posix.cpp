@@ -67,42 +67,41 @@ bool mayWrite(const std::string& target, const struct stat& st) {
 
 } // namespace
 
-FileReader::FileReader(const std::string& path)
+struct FileReader::Native {
+    UniqueFd fd;
+    std::string path;
+};
+
+FileReader::FileReader(const std::string& path) : m_native(std::make_unique<Native>()) {
     // O_NONBLOCK so that opening a FIFO cannot wait for a writer; it is refused below.
-    : m_path(path), m_handle(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {
+    m_native->fd.reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    m_native->path = path;
+    const int fd = m_native->fd.get();
     struct stat st {};
-    const int fd = static_cast<int>(m_handle);
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
         throw TableError::cannotOpen(path);
     }
     // Writers that take the lock wait while the table is read; where one holds it on and
     // on, the table is not read.
     if (posix::lockFor(fd, LOCK_SH) == posix::Lock::Held) {
-        ::close(fd);
         throw TableError::cannotOpen(path);
     }
     m_size = static_cast<std::uint64_t>(st.st_size);
     m_opened = stampOf<Stamp>(st);
 }
 
+FileReader::~FileReader() = default;
+
 bool FileReader::unchanged() const {
     struct stat now {};
     struct stat named {};
-    return ::fstat(static_cast<int>(m_handle), &now) == 0 && stampOf<Stamp>(now) == m_opened &&
-           ::stat(m_path.c_str(), &named) == 0 && stampOf<Stamp>(named) == m_opened;
-}
-
-FileReader::~FileReader() {
-    ::close(static_cast<int>(m_handle));
+    return ::fstat(m_native->fd.get(), &now) == 0 && stampOf<Stamp>(now) == m_opened &&
+           ::stat(m_native->path.c_str(), &named) == 0 && stampOf<Stamp>(named) == m_opened;
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
     for (;;) {
-        const ssize_t got =
-            ::pread(static_cast<int>(m_handle), data, size, static_cast<off_t>(offset));
+        const ssize_t got = ::pread(m_native->fd.get(), data, size, static_cast<off_t>(offset));
         if (got >= 0) {
             return static_cast<std::size_t>(got);
         }

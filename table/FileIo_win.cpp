@@ -87,15 +87,19 @@ template <class Stamp> bool stampOf(HANDLE file, Stamp& stamp) {
 
 } // namespace
 
-FileReader::FileReader(const std::string& path)
-    : m_path(path), m_handle(reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE)) {
+struct FileReader::Native {
+    Handle file;
+};
+
+FileReader::FileReader(const std::string& path) : m_native(std::make_unique<Native>()) {
     std::wstring wide;
     if (!toWide(path, wide)) {
         throw TableError::cannotOpen(path);
     }
     // FILE_SHARE_READ alone: other readers may share the file, no writer while it is read.
-    Handle file(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle& file = m_native->file;
+    file.reset(::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     LARGE_INTEGER size{};
     // Consoles, pipes and devices such as NUL are not tables; reading one could wait forever.
@@ -108,18 +112,15 @@ FileReader::FileReader(const std::string& path)
     if (::GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) {
         m_size = static_cast<std::uint64_t>(size.QuadPart);
     }
-    m_handle = reinterpret_cast<std::intptr_t>(file.release());
 }
 
-FileReader::~FileReader() {
-    ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
-}
+FileReader::~FileReader() = default;
 
 bool FileReader::unchanged() const {
     // Other writers are shut out while the file is open; the stamp still tells a file
     // that changed before that share mode took hold.
     Stamp now;
-    return stampOf(reinterpret_cast<HANDLE>(m_handle), now) && now == m_opened;
+    return stampOf(m_native->file.get(), now) && now == m_opened;
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
@@ -128,8 +129,8 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD got = 0;
-    if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), data,
-                    static_cast<DWORD>(std::min(size, ChunkSize)), &got, &at)) {
+    if (!::ReadFile(m_native->file.get(), data, static_cast<DWORD>(std::min(size, ChunkSize)), &got,
+                    &at)) {
         if (::GetLastError() == ERROR_HANDLE_EOF) {
             return 0;
         }
