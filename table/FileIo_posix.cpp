@@ -112,31 +112,32 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
 }
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
-    const std::string target = finalTarget(path);
-    const std::string name = nameOf(target);
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (name.empty() || (exists && (!S_ISREG(st.st_mode) || !mayWrite(target, st)))) {
+    SaveTarget target;
+    target.shownPath = path;
+    target.path = finalTarget(path);
+    target.name = nameOf(target.path);
+    struct stat& st = target.old;
+    target.exists = ::stat(target.path.c_str(), &st) == 0;
+    if (target.name.empty() ||
+        (target.exists && (!S_ISREG(st.st_mode) || !mayWrite(target.path, st)))) {
         throw TableError::cannotCreate(path);
     }
     // O_PATH: a folder that may be searched but not listed still holds the table.
-    const UniqueFd dir(::open(directoryOf(target).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    target.dir.reset(::open(directoryOf(target.path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat dirSt {};
-    if (!dir.valid() || ::fstat(dir.get(), &dirSt) != 0) {
+    if (!target.dir.valid() || ::fstat(target.dir.get(), &dirSt) != 0) {
         throw TableError::cannotCreate(path);
     }
-    if (exists) {
-        posix::removeStaleTemporaries(dir.get(), name);
+    if (target.exists) {
+        removeStaleTemporaries(target);
     }
     // A new file would leave the other links with the old content; a table on another file
     // system than its folder is mounted there and cannot be renamed over.
-    const bool inPlace = exists && (st.st_nlink > 1 || st.st_dev != dirSt.st_dev);
-    if (!inPlace &&
-        posix::ReplacingSave(dir.get(), name, target, exists ? &st : nullptr, path).run(content) ==
-            posix::ReplacingSave::Outcome::Saved) {
+    const bool inPlace = target.exists && (st.st_nlink > 1 || st.st_dev != dirSt.st_dev);
+    if (!inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
         return;
     }
-    posix::InPlaceSave(dir.get(), target, st, path).run(content);
+    InPlaceSave(target).run(content);
 }
 
 } // namespace quorvel

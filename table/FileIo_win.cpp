@@ -1,10 +1,11 @@
 #include "FileIo.h"
+#include "InPlaceSave.h"
+#include "ReplacingSave.h"
+#include "SaveTemporary.h"
 #include "TableError.h"
 #include "WinFiles.h"
 
 #include <algorithm>
-#include <atomic>
-#include <climits>
 #include <vector>
 #include <windows.h>
 
@@ -15,26 +16,6 @@ namespace {
 using win::ChunkSize;
 using win::Handle;
 using win::toWide;
-
-// Deletes the temporary file unless the save went through.
-// Made before the file's handle, so that it deletes the file once the handle is closed.
-class TempFileGuard {
-public:
-    explicit TempFileGuard(const std::wstring& path) : m_path(path) {}
-    TempFileGuard(const TempFileGuard&) = delete;
-    TempFileGuard& operator=(const TempFileGuard&) = delete;
-    ~TempFileGuard() {
-        if (m_armed) {
-            ::DeleteFileW(m_path.c_str());
-        }
-    }
-    void arm() noexcept { m_armed = true; }
-    void keep() noexcept { m_armed = false; }
-
-private:
-    const std::wstring& m_path;
-    bool m_armed = false;
-};
 
 // Links and junctions are followed to the file they end at, so that saving through
 // one replaces its target and leaves the link itself alone. A path that names nothing
@@ -140,73 +121,31 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
 }
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
+    SaveTarget target;
+    target.shownPath = path;
     std::wstring wide;
     if (!toWide(path, wide)) {
         throw TableError::cannotCreate(path);
     }
-    const std::wstring target = finalTarget(wide);
-    const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    target.path = finalTarget(wide);
+    target.attributes = ::GetFileAttributesW(target.path.c_str());
+    target.exists = target.attributes != INVALID_FILE_ATTRIBUTES;
     // A read-only file is its owner's "do not touch".
-    if (exists && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    if (target.exists &&
+        (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw TableError::cannotCreate(path);
     }
-    const std::wstring folder = win::folderOf(target);
-    const std::wstring name = win::nameOf(target);
-    if (exists) {
-        win::removeStaleTemporaries(folder, name);
-        // A new file would leave the other links with the old content.
-        if (linkCount(target) > 1) {
-            win::writeInPlace(target, path, content);
-            return;
-        }
+    target.folder = win::folderOf(target.path);
+    target.name = win::nameOf(target.path);
+    if (target.exists) {
+        removeStaleTemporaries(target);
     }
-
-    std::wstring tempPath;
-    TempFileGuard guard(tempPath);
-    Handle file = win::createTemporary(folder, name, tempPath);
-    if (!file.valid()) {
-        // A folder that takes no new file: the file itself may still be written.
-        if (exists && ::GetLastError() == ERROR_ACCESS_DENIED) {
-            win::writeInPlace(target, path, content);
-            return;
-        }
-        throw TableError::cannotCreate(path);
+    // A new file would leave the other links with the old content.
+    const bool inPlace = target.exists && linkCount(target.path) > 1;
+    if (!inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
+        return;
     }
-    guard.arm();
-
-    content([&](std::string_view piece) {
-        if (!win::writeAll(file.get(), piece)) {
-            throw TableError::failedToSave();
-        }
-    });
-    if (!::FlushFileBuffers(file.get())) {
-        throw TableError::failedToSave();
-    }
-    if (exists) {
-        // ReplaceFileW carries these over on Windows but not under Wine; set them here so
-        // that a hidden table stays hidden either way.
-        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        FILE_BASIC_INFO basic{};
-        basic.FileAttributes = (attributes & kept) != 0 ? attributes & kept : FILE_ATTRIBUTE_NORMAL;
-        ::SetFileInformationByHandle(file.get(), FileBasicInfo, &basic, sizeof basic);
-    }
-    // Only now may the file outlive this process: a save killed before this leaves nothing.
-    if (!win::keepTemporary(file.get()) || !::CloseHandle(file.release())) {
-        throw TableError::failedToSave();
-    }
-    // ReplaceFileW keeps the old file's attributes, security and creation time; with no
-    // backup name it either puts the new file in place or leaves the old one where it is.
-    const bool replaced =
-        exists ? ::ReplaceFileW(target.c_str(), tempPath.c_str(), nullptr,
-                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-               : ::MoveFileExW(tempPath.c_str(), target.c_str(),
-                               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-    if (!replaced) {
-        throw TableError::failedToSave();
-    }
-    guard.keep();
+    InPlaceSave(target).run(content);
 }
 
 } // namespace quorvel

@@ -1,11 +1,34 @@
 #pragma once
 
+#include "UniqueFd.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <sys/types.h>
 
-namespace quorvel::posix {
+namespace quorvel {
+
+// The table a save writes, as the save found it (FileIo_posix.cpp).
+struct SaveTarget {
+    std::string shownPath; // the path the user gave, for the messages
+    std::string path;      // where its links led
+    UniqueFd dir;          // its folder
+    std::string name;      // its name there
+    bool exists = false;
+    struct stat old {}; // the table as it is now, when it exists
+};
+
+// A save's new file beside the table (SaveTemporary.h): unnamed until just before it takes
+// the table's place, where the file system can.
+struct Temporary {
+    UniqueFd file;
+    std::string name; // empty while it has none
+    bool unnamed = false;
+};
+
+namespace posix {
 
 // Small file helpers shared by the POSIX load and save code.
 
@@ -22,4 +45,5 @@ enum class Lock { Taken, NotOffered, Held };
 // file system has no such locks; the caller goes on without.
 Lock lockFor(int fd, int operation);
 
-} // namespace quorvel::posix
+} // namespace posix
+} // namespace quorvel
