@@ -90,9 +90,4 @@ using SaveContent = std::function<void(const ByteSink&)>;
 // or it cannot be made; "Failed to Save Stream" when writing, flushing or the replace fails.
 void replaceFileWith(const std::string& path, const SaveContent& content);
 
-// The same for content held whole.
-inline void replaceFileWith(const std::string& path, std::string_view content) {
-    replaceFileWith(path, [content](const ByteSink& write) { write(content); });
-}
-
 } // namespace quorvel

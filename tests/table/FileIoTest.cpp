@@ -1,6 +1,7 @@
 #include "table/FileIo.h"
 
 #include "FileReaderBytes.h"
+#include "SavedBytes.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/TableDocument.h"
@@ -29,6 +30,7 @@ namespace {
 using test::bytesOf;
 
 using test::errorOf;
+using test::replaceFileWith;
 
 using test::TempDir;
 #ifndef _WIN32

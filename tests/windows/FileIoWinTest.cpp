@@ -1,4 +1,5 @@
 #include "FileReaderBytes.h"
+#include "SavedBytes.h"
 #include "table/FileIo.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
@@ -12,7 +13,9 @@
 namespace quorvel {
 namespace {
 
+using quorvel::replaceFileWith;
 using test::bytesOf;
+using test::replaceFileWith;
 
 namespace fs = std::filesystem;
 
