@@ -2,6 +2,7 @@
 #include "InPlaceSave.h"
 #include "PosixFiles.h"
 #include "ReplacingSave.h"
+#include "SaveTarget.h"
 #include "SaveTemporary.h"
 #include "TableError.h"
 #include "UniqueFd.h"
@@ -9,40 +10,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace quorvel {
 
 namespace {
-
-using posix::directoryOf;
-using posix::nameOf;
-
-// Follows symbolic links to the file they end at, which need not exist yet, so that
-// saving through a link replaces its target and leaves the link itself alone.
-std::string finalTarget(const std::string& path) {
-    std::string target = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
-            return target;
-        }
-        std::vector<char> link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX) +
-                               1);
-        const ssize_t length = ::readlink(target.c_str(), link.data(), link.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= link.size()) {
-            return target;
-        }
-        std::string next(link.data(), static_cast<std::size_t>(length));
-        target = next.starts_with('/') ? next : directoryOf(target) + '/' + next;
-    }
-    // A loop of links leads to no file; renaming onto it would replace a link instead.
-    throw TableError::cannotCreate(path);
-}
 
 // The stamp of a file as stat gives it.
 template <class Stamp> Stamp stampOf(const struct stat& st) {
@@ -52,17 +26,6 @@ template <class Stamp> Stamp stampOf(const struct stat& st) {
     stamp.size = static_cast<std::uint64_t>(st.st_size);
     stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return stamp;
-}
-
-// What the user may not write is not saved: what the system's access check says (the
-// permission bits, an access control list, a read-only file system, an immutable file),
-// and for root, who passes the bits, a file without any write bit, which its owner made
-// read-only.
-bool mayWrite(const std::string& target, const struct stat& st) {
-    if (::geteuid() == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        return false;
-    }
-    return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 } // namespace
@@ -113,28 +76,11 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     SaveTarget target;
-    target.shownPath = path;
-    target.path = finalTarget(path);
-    target.name = nameOf(target.path);
-    struct stat& st = target.old;
-    target.exists = ::stat(target.path.c_str(), &st) == 0;
-    if (target.name.empty() ||
-        (target.exists && (!S_ISREG(st.st_mode) || !mayWrite(target.path, st)))) {
-        throw TableError::cannotCreate(path);
-    }
-    // O_PATH: a folder that may be searched but not listed still holds the table.
-    target.dir.reset(::open(directoryOf(target.path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat dirSt {};
-    if (!target.dir.valid() || ::fstat(target.dir.get(), &dirSt) != 0) {
-        throw TableError::cannotCreate(path);
-    }
+    findSaveTarget(path, target);
     if (target.exists) {
         removeStaleTemporaries(target);
     }
-    // A new file would leave the other links with the old content; a table on another file
-    // system than its folder is mounted there and cannot be renamed over.
-    const bool inPlace = target.exists && (st.st_nlink > 1 || st.st_dev != dirSt.st_dev);
-    if (!inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
+    if (!target.inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
         return;
     }
     InPlaceSave(target).run(content);

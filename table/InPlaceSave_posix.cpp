@@ -89,18 +89,27 @@ void KeptBytes::putBack(int fd) {
     ::fsync(fd);
 }
 
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
+}
+
 } // namespace
 
 void InPlaceSave::run(const SaveContent& content) {
     const SaveTarget& target = m_target;
-    const UniqueFd fd(::open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const UniqueFd fd(::openat(target.dir.get(), target.name.c_str(),
+                               O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat now {};
-    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
-        now.st_dev != target.old.st_dev || now.st_ino != target.old.st_ino) {
+    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !sameFile(now, target.old)) {
         throw TableError::cannotCreate(target.shownPath);
     }
-    // Readers that take a shared lock wait; one that keeps it gets the table unchanged.
-    if (lockFor(fd.get(), LOCK_EX) == Lock::Held) {
+    // The writers' lock before the table is measured and its bytes kept: readers that
+    // take a shared lock wait, and so does this save for a writer that holds it, which
+    // may change the table until it lets go; one that keeps it gets the table unchanged.
+    struct stat named {};
+    if (lockFor(target.file.get(), LOCK_EX) == Lock::Held || ::fstat(fd.get(), &now) != 0 ||
+        ::fstatat(target.dir.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(named, now)) {
         throw TableError::cannotCreate(target.shownPath);
     }
     KeptBytes kept(target.dir.get(), fd.get(), now);

@@ -10,14 +10,18 @@
 
 namespace quorvel {
 
-// The table a save writes, as the save found it (FileIo_posix.cpp).
+// The table a save writes, as the save found it (SaveTarget.h).
 struct SaveTarget {
     std::string shownPath; // the path the user gave, for the messages
-    std::string path;      // where its links led
-    UniqueFd dir;          // its folder
-    std::string name;      // its name there
+    UniqueFd dir;          // the folder that holds it, opened as the system followed the path
+    std::string name;      // its name there, a file and no link
     bool exists = false;
-    struct stat old {}; // the table as it is now, when it exists
+    // When it exists: the table open under the shared lock (LOCK_SH), which waits for a
+    // writer that holds the lock; as it was once the lock was taken; whether a new file
+    // cannot be it (more hard links, mounted on its own).
+    UniqueFd file;
+    struct stat old {};
+    bool inPlace = false;
 };
 
 // A save's new file beside the table (SaveTemporary.h): unnamed until just before it takes
@@ -31,9 +35,6 @@ struct Temporary {
 namespace posix {
 
 // Small file helpers shared by the POSIX load and save code.
-
-std::string directoryOf(const std::string& path);
-std::string nameOf(const std::string& path);
 
 // The whole of data at offset, through interruptions and short writes; false with errno
 // set when the system refuses.

@@ -31,15 +31,15 @@ bool folderRefuses(int error) {
 }
 
 // Includes the access control list, which the system keeps as an extended attribute.
-bool keepExtendedAttributes(const std::string& from, int fd) {
+bool keepExtendedAttributes(int from, int fd) {
     std::string names;
     for (;;) {
-        const ssize_t size = ::listxattr(from.c_str(), nullptr, 0);
+        const ssize_t size = ::flistxattr(from, nullptr, 0);
         if (size < 0) {
             return errno == ENOTSUP || errno == ENOSYS;
         }
         names.resize(static_cast<std::size_t>(size));
-        const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+        const ssize_t got = ::flistxattr(from, names.data(), names.size());
         if (got >= 0) {
             names.resize(static_cast<std::size_t>(got));
             break;
@@ -51,12 +51,12 @@ bool keepExtendedAttributes(const std::string& from, int fd) {
     std::string value;
     for (std::size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
         const char* attribute = names.c_str() + at;
-        ssize_t size = ::getxattr(from.c_str(), attribute, nullptr, 0);
+        ssize_t size = ::fgetxattr(from, attribute, nullptr, 0);
         if (size < 0) {
             return false;
         }
         value.resize(static_cast<std::size_t>(size));
-        size = ::getxattr(from.c_str(), attribute, value.data(), value.size());
+        size = ::fgetxattr(from, attribute, value.data(), value.size());
         if (size < 0 ||
             ::fsetxattr(fd, attribute, value.data(), static_cast<std::size_t>(size), 0) != 0) {
             return false;
@@ -81,7 +81,7 @@ bool keepIdentity(const SaveTarget& target, int fd) {
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    return ::fchmod(fd, old.st_mode & 07777) == 0 && keepExtendedAttributes(target.path, fd);
+    return ::fchmod(fd, old.st_mode & 07777) == 0 && keepExtendedAttributes(target.file.get(), fd);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // and refuse what the user may not write. Run as root, as the tests are; the cases of an
 // ordinary user run in a child process that has become one.
 
+#include "ChildProcess.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
 #include "table/TableDocument.h"
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -25,7 +25,6 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -34,15 +33,14 @@
 namespace quorvel {
 namespace {
 
+using test::asUser;
 using test::ImmutableFlag;
+using test::Nobody;
+using test::NoGroup;
+using test::Other;
+using test::OtherGroup;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t Other = 65533;
-constexpr gid_t OtherGroup = 65533;
 
 // Lone LFs, so that a save that got through shows: it writes CR LF.
 const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
@@ -62,39 +60,6 @@ std::string saveMessage(const TableDocument& document, const std::string& path) 
         return error.what();
     }
     return "";
-}
-
-// Runs action in a child process that has become the user uid of group gid (and of no
-// other group), and gives back what it returned; "(child died)" when it did not finish.
-std::string asUser(uid_t uid, gid_t gid, const std::function<std::string()>& action) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "(no pipe)";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string answer = "(cannot become the user)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
-            answer = action();
-        }
-        const ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return "(child died)";
-    }
-    return answer;
 }
 
 // How a save went: the way it took shows in the table's inode number.

@@ -231,6 +231,86 @@ TEST(FileReader, WaitsForAWritersLockButNotForEver) {
     close(writer);
 }
 
+// A writer that holds the lock (as a careful editor does while it writes the table in
+// place) may change the table until it lets go: every save waits for it and only then
+// measures the table. A save in place that fails puts back the writer's bytes, not the
+// ones before, and one that goes through is not stopped by a table the writer cut; a
+// replace takes the permission bits as the writer left them.
+TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
+    struct Case {
+        const char* name;
+        bool secondLink; // which makes the save write in place
+        std::function<void(int fd)> change;
+        bool saveFails;
+        std::string content; // what the table then holds
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"in place, grown by the writer, the save fails", true,
+         [](int fd) { ASSERT_EQ(pwrite(fd, "grown\n", 6, 4), 6); }, true, "old\ngrown\n", 0644},
+        {"in place, cut by the writer", true, [](int fd) { ASSERT_EQ(ftruncate(fd, 2), 0); }, false,
+         "new", 0644},
+        {"replaced, its mode changed by the writer", false,
+         [](int fd) { ASSERT_EQ(fchmod(fd, 0600), 0); }, false, "new", 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\n");
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        if (c.secondLink) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+        }
+        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        if (flock(writer, LOCK_EX) != 0) {
+            close(writer);
+            GTEST_SKIP() << "no file locks here";
+        }
+        std::thread finishing([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            c.change(writer);
+            close(writer);
+        });
+        const std::string message = errorOf([&] {
+            quorvel::replaceFileWith(path, [&](const ByteSink& write) {
+                write("new");
+                if (c.saveFails) {
+                    throw TableError::failedToSave();
+                }
+            });
+        });
+        finishing.join();
+        EXPECT_EQ(message, c.saveFails ? "Failed to Save Stream" : "");
+        EXPECT_EQ(TempDir::read(path), c.content);
+        EXPECT_EQ(modeOf(path), c.mode);
+    }
+}
+
+// A writer that never lets go keeps its table: the save gives up, whichever way it takes.
+TEST(ReplaceFileWith, RefusesATableThatAWriterKeepsLocked) {
+    for (const bool secondLink : {false, true}) {
+        SCOPED_TRACE(secondLink ? "in place" : "replaced");
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\n");
+        if (secondLink) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+        }
+        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        if (flock(writer, LOCK_EX) != 0) {
+            close(writer);
+            GTEST_SKIP() << "no file locks here";
+        }
+        EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
+        close(writer);
+        EXPECT_EQ(TempDir::read(path), "old\n");
+        EXPECT_EQ(dir.listing(), secondLink ? "LvlTypes.txt\nsecond link.txt\n" : "LvlTypes.txt\n");
+    }
+}
+
 TEST(ReplaceFileWith, WritesANewFileWithTheUsualPermissions) {
     TempDir dir;
     const mode_t oldMask = umask(027);
