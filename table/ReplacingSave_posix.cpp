@@ -18,13 +18,6 @@ namespace {
 
 using posix::writeAllAt;
 
-mode_t modeForNewFile() {
-    // umask can only be read by setting it; the window saves on its one thread.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 // The folder takes no new file: the save can still write into the table itself.
 bool folderRefuses(int error) {
     return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
@@ -65,11 +58,13 @@ bool keepExtendedAttributes(int from, int fd) {
     return true;
 }
 
-// The new file takes the table's owner, group, permission bits and extended attributes;
-// a new table the mode any new file gets.
+// The new file takes the table's owner, group, permission bits and extended attributes,
+// its access control list among them. A new table is what any program makes there: the
+// file was made with mode 0666, as the umask or the folder's default access control list
+// has it.
 bool keepIdentity(const SaveTarget& target, int fd) {
     if (!target.exists) {
-        return ::fchmod(fd, modeForNewFile()) == 0;
+        return true;
     }
     struct stat made {};
     if (::fstat(fd, &made) != 0) {
@@ -81,7 +76,14 @@ bool keepIdentity(const SaveTarget& target, int fd) {
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    return ::fchmod(fd, old.st_mode & 07777) == 0 && keepExtendedAttributes(target.file.get(), fd);
+    // The list the file took from the folder's default one is not the table's: the table
+    // keeps its own, or none.
+    if (::fremovexattr(fd, "system.posix_acl_access") != 0 && errno != ENODATA &&
+        errno != EOPNOTSUPP) {
+        return false;
+    }
+    // The bits last, as the table has them beside its list.
+    return keepExtendedAttributes(target.file.get(), fd) && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 } // namespace

@@ -37,11 +37,11 @@ bool isStale(int fd, std::string_view entry, const std::string& table) {
 }
 
 // A fresh named temporary, its lock taken; false with errno set when the folder takes none.
-bool createNamed(int dirFd, const std::string& table, Temporary& temporary) {
+bool createNamed(int dirFd, const std::string& table, mode_t mode, Temporary& temporary) {
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
         temporary.name = freshName(table);
         temporary.file.reset(::openat(dirFd, temporary.name.c_str(),
-                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!temporary.file.valid()) {
             if (errno == EEXIST) {
                 continue;
@@ -76,7 +76,11 @@ struct DirCloser {
 } // namespace
 
 bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
-    temporary.file.reset(::openat(target.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    // For a new table, the mode any program asks for, which the umask or the folder's
+    // default access control list then shapes; one that replaces a table is this
+    // process's alone until it takes the table's owner and bits.
+    const mode_t mode = target.exists ? 0600 : 0666;
+    temporary.file.reset(::openat(target.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
     temporary.unnamed = temporary.file.valid();
     if (temporary.unnamed) {
         // Held until the rename, so that no other save takes its name for a stale one.
@@ -85,7 +89,7 @@ bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
     }
     // A file system without unnamed files.
     return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) &&
-           createNamed(target.dir.get(), target.name, temporary);
+           createNamed(target.dir.get(), target.name, mode, temporary);
 }
 
 bool nameTemporary(const SaveTarget& target, Temporary& temporary) {
