@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -58,10 +60,34 @@ bool keepExtendedAttributes(int from, int fd) {
     return true;
 }
 
-// The new file takes the table's owner, group, permission bits and extended attributes,
-// its access control list among them. A new table is what any program makes there: the
-// file was made with mode 0666, as the umask or the folder's default access control list
-// has it.
+// The flags (chattr) that a file may carry of its own and a new one can be given: not
+// those the file system keeps for itself, nor append-only and immutable, which no save
+// replaces.
+constexpr int KeptFlags = FS_SECRM_FL | FS_UNRM_FL | FS_COMPR_FL | FS_SYNC_FL | FS_NODUMP_FL |
+                          FS_NOATIME_FL | FS_NOCOMP_FL | FS_JOURNAL_DATA_FL | FS_NOTAIL_FL |
+                          FS_NOCOW_FL | FS_DAX_FL;
+
+// Before a byte is written: compression and copy-on-write take hold only on an empty file.
+bool keepFlags(int from, int fd) {
+    int old = 0;
+    if (::ioctl(from, FS_IOC_GETFLAGS, &old) != 0) {
+        // A file system without them.
+        return errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL || errno == ENOSYS;
+    }
+    int made = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &made) != 0) {
+        return false;
+    }
+    // Those the new file took from its folder go too.
+    const int wanted = (made & ~KeptFlags) | (old & KeptFlags);
+    return wanted == made || ::ioctl(fd, FS_IOC_SETFLAGS, &wanted) == 0;
+}
+
+// The new file takes the table's owner, group, permission bits, flags and extended
+// attributes: its access control list among them, and where root saves, those of the
+// trusted and security kinds too. false where one cannot be given. A new table is what
+// any program makes there: the file was made with mode 0666, as the umask or the folder's
+// default access control list has it.
 bool keepIdentity(const SaveTarget& target, int fd) {
     if (!target.exists) {
         return true;
@@ -74,6 +100,9 @@ bool keepIdentity(const SaveTarget& target, int fd) {
     // The owner first: a change of owner clears the set-id bits that fchmod then sets.
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+        return false;
+    }
+    if (!keepFlags(target.file.get(), fd)) {
         return false;
     }
     // The list the file took from the folder's default one is not the table's: the table

@@ -18,11 +18,13 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <map>
 #include <memory>
 #include <sched.h>
 #include <string>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -255,34 +257,118 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
     }
 }
 
-TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributes) {
-    TempDir dir;
-    const std::string table = dir.file("LvlTypes.txt");
-    TempDir::write(table, OldText);
-    const std::string value = "kept across saves";
-    if (::setxattr(table.c_str(), "user.quorvel.note", value.data(), value.size(), 0) != 0) {
-        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+// The flags of chattr that the tables here carry: no dump (d), no access times (A),
+// synchronous writes (S).
+constexpr int TableFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL;
+
+// The file's flags; -1 where it has none to give.
+int flagsOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        flags = -1;
     }
-    // Attributes of the trusted kind, which only root may set, are kept too.
-    const bool trusted = ::setxattr(table.c_str(), "trusted.quorvel", "t", 1, 0) == 0;
-    ASSERT_TRUE(trusted || ::geteuid() != 0) << std::strerror(errno);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return flags;
+}
+
+bool addFlags(const std::string& path, int flags) {
+    int now = flagsOf(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    now |= flags;
+    const bool set = fd >= 0 && now >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return set;
+}
+
+std::string attributeOf(const std::string& path, const std::string& name) {
+    char value[64] = {};
+    const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value, sizeof value);
+    return size >= 0 ? std::string(value, static_cast<std::size_t>(size)) : "(none)";
+}
+
+// A table in a folder of its owner's, who saves it.
+std::string ownTable(const TempDir& dir, uid_t owner) {
+    const gid_t group = owner == 0 ? 0 : NoGroup;
+    makeFolder(dir.file("home"), owner, group, 0755);
+    return makeTable(dir.file("home/LvlTypes.txt"), owner, group, 0644);
+}
+
+// The replace keeps what the table carries: its extended attributes (of the user kind for
+// anyone, where root saves also of the trusted and security kinds, which only root may
+// set) and its flags. As this user, and as an ordinary one where this is root.
+TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributesAndTheFlags) {
+    std::vector<uid_t> savers = {::geteuid()};
+    bool flagless = false;
+    if (::geteuid() == 0) {
+        savers.push_back(Nobody);
+    }
+    for (const uid_t saver : savers) {
+        SCOPED_TRACE("saved by uid " + std::to_string(saver));
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const std::string table =
+            ::geteuid() == 0 ? ownTable(dir, saver) : dir.file("LvlTypes.txt");
+        if (::geteuid() != 0) {
+            TempDir::write(table, OldText);
+        }
+        std::vector<std::pair<std::string, std::string>> kept = {
+            {"user.quorvel.note", "kept across saves"}};
+        if (saver == 0) {
+            kept.emplace_back("trusted.quorvel", "t");
+            kept.emplace_back("security.quorvel", "s");
+        }
+        for (const auto& [name, value] : kept) {
+            if (::setxattr(table.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+                GTEST_SKIP() << "no " << name << " here: " << std::strerror(errno);
+            }
+        }
+        const int flags = addFlags(table, TableFlags) ? TableFlags : 0;
+        TableDocument document;
+        document.Load(table);
+        const ino_t before = statOf(table).st_ino;
+
+        const auto save = [&] { return saveMessage(document, table); };
+        EXPECT_EQ(saver == ::geteuid() ? save() : asUser(saver, NoGroup, save), "");
+        EXPECT_NE(statOf(table).st_ino, before) << "written in place";
+        EXPECT_EQ(TempDir::read(table), NewText);
+        for (const auto& [name, value] : kept) {
+            EXPECT_EQ(attributeOf(table, name), value) << name;
+        }
+        EXPECT_EQ(flagsOf(table) & TableFlags, flags);
+        EXPECT_EQ(statOf(table).st_uid, saver);
+        flagless = flagless || flags == 0;
+    }
+    if (flagless) {
+        GTEST_SKIP() << "this file system has no flags to keep; only the attributes were tried";
+    }
+}
+
+// An attribute that root gave the table and its owner may not give a new file: the
+// owner's save writes the table in place, and the attribute stays.
+TEST(SaveWayTest, AnAttributeTheUserCannotGiveKeepsTheTableInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a user's table an attribute of the security kind";
+    }
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string table = ownTable(dir, Nobody);
+    if (::setxattr(table.c_str(), "security.quorvel", "s", 1, 0) != 0) {
+        GTEST_SKIP() << "no security.* attributes here: " << std::strerror(errno);
+    }
     TableDocument document;
     document.Load(table);
     const ino_t before = statOf(table).st_ino;
 
-    EXPECT_EQ(saveMessage(document, table), "");
-    EXPECT_NE(statOf(table).st_ino, before);
+    EXPECT_EQ(asUser(Nobody, NoGroup, [&] { return saveMessage(document, table); }), "");
+    EXPECT_EQ(statOf(table).st_ino, before) << "replaced";
     EXPECT_EQ(TempDir::read(table), NewText);
-    std::vector<std::pair<std::string, std::string>> kept = {{"user.quorvel.note", value}};
-    if (trusted) {
-        kept.emplace_back("trusted.quorvel", "t");
-    }
-    for (const auto& [name, expected] : kept) {
-        char got[64] = {};
-        const ssize_t size = ::getxattr(table.c_str(), name.c_str(), got, sizeof got);
-        EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0), expected)
-            << name;
-    }
+    EXPECT_EQ(attributeOf(table, "security.quorvel"), "s");
+    EXPECT_EQ(dir.listing(), "home\n");
 }
 
 // A file mounted over the table (as containers mount their configuration) cannot be
