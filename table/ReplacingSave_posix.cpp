@@ -3,7 +3,6 @@
 #include "SaveTemporary.h"
 #include "TableError.h"
 #include "TemporaryGuard.h"
-#include "TemporaryName.h"
 
 #include <cerrno>
 #include <climits>
@@ -125,9 +124,6 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
         }
         throw TableError::cannotCreate(target.shownPath);
     };
-    if (target.exists && temporaryLength<char>(target.name) > NAME_MAX) {
-        return Outcome::NeedsInPlace;
-    }
     Temporary temporary;
     TemporaryGuard guard([&] { ::unlinkat(target.dir.get(), temporary.name.c_str(), 0); });
     if (!makeTemporary(target, temporary)) {

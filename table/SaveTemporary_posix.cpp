@@ -17,12 +17,20 @@ namespace quorvel {
 
 namespace {
 
-std::string freshName(const std::string& table) {
-    static std::atomic<unsigned> counter{0};
-    return temporaryName<char>(table, static_cast<std::uint64_t>(::getpid()), counter++);
+// The longest name the folder takes, which a long table's temporaries are cut to fit.
+std::size_t nameLimit(int dirFd) {
+    const long limit = ::fpathconf(dirFd, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-bool isStale(int fd, std::string_view entry, const std::string& table) {
+std::string freshName(int dirFd, const std::string& table) {
+    static std::atomic<unsigned> counter{0};
+    return temporaryName<char>(table, static_cast<std::uint64_t>(::getpid()), counter++,
+                               nameLimit(dirFd));
+}
+
+// Whether the temporary of owner, open as fd, is held by no running save.
+bool isStale(int fd, std::uint64_t owner) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         return true;
     }
@@ -30,8 +38,7 @@ bool isStale(int fd, std::string_view entry, const std::string& table) {
         return false;
     }
     // No locks on this file system: a temporary whose process has ended is stale.
-    const std::uint64_t owner = temporaryOwner<char>(entry, table);
-    return owner > 0 && owner <= static_cast<std::uint64_t>(INT_MAX) &&
+    return owner <= static_cast<std::uint64_t>(INT_MAX) &&
            static_cast<pid_t>(owner) != ::getpid() && ::kill(static_cast<pid_t>(owner), 0) != 0 &&
            errno == ESRCH;
 }
@@ -39,7 +46,7 @@ bool isStale(int fd, std::string_view entry, const std::string& table) {
 // A fresh named temporary, its lock taken; false with errno set when the folder takes none.
 bool createNamed(int dirFd, const std::string& table, mode_t mode, Temporary& temporary) {
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        temporary.name = freshName(table);
+        temporary.name = freshName(dirFd, table);
         temporary.file.reset(::openat(dirFd, temporary.name.c_str(),
                                       O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!temporary.file.valid()) {
@@ -99,7 +106,7 @@ bool nameTemporary(const SaveTarget& target, Temporary& temporary) {
     const int fd = temporary.file.get();
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        temporary.name = freshName(target.name);
+        temporary.name = freshName(target.dir.get(), target.name);
         if (::linkat(AT_FDCWD, self.c_str(), target.dir.get(), temporary.name.c_str(),
                      AT_SYMLINK_FOLLOW) == 0) {
             return true;
@@ -130,9 +137,11 @@ void removeStaleTemporaries(const SaveTarget& target) {
         ::close(listFd);
         return;
     }
+    const std::size_t limit = nameLimit(dirFd);
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view entryName(entry->d_name);
-        if (!isTemporaryOf<char>(entryName, target.name)) {
+        // Only names of exactly the form this program gives its temporaries.
+        const std::uint64_t owner = temporaryOwner<char>(entry->d_name, target.name, limit);
+        if (owner == 0) {
             continue;
         }
         const UniqueFd fd(
@@ -140,7 +149,7 @@ void removeStaleTemporaries(const SaveTarget& target) {
         struct stat held {};
         struct stat named {};
         if (!fd.valid() || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-            !isStale(fd.get(), entryName, target.name)) {
+            !isStale(fd.get(), owner)) {
             continue;
         }
         // Still the file that was found stale, not a new one under the same name.

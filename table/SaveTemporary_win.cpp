@@ -11,6 +11,10 @@ namespace {
 
 using win::Handle;
 
+// The longest name NTFS, exFAT and FAT's long names take, which a long table's
+// temporaries are cut to fit.
+constexpr std::size_t NameLimit = 255;
+
 bool markForDeletion(HANDLE file, bool remove) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = remove ? TRUE : FALSE;
@@ -37,8 +41,9 @@ struct SearchCloser {
 bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
     static std::atomic<unsigned> counter{0};
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        temporary.path = target.folder + L"\\" +
-                         temporaryName<wchar_t>(target.name, ::GetCurrentProcessId(), counter++);
+        temporary.path =
+            target.folder + L"\\" +
+            temporaryName<wchar_t>(target.name, ::GetCurrentProcessId(), counter++, NameLimit);
         // Share mode 0: no other program opens the new file while it is written.
         temporary.file.reset(::CreateFileW(temporary.path.c_str(), GENERIC_WRITE | DELETE, 0,
                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -61,7 +66,7 @@ bool nameTemporary(const SaveTarget&, Temporary& temporary) {
 }
 
 void removeStaleTemporaries(const SaveTarget& target) {
-    const std::wstring pattern = target.folder + L"\\." + target.name + L".quorvel-*.tmp";
+    const std::wstring pattern = target.folder + L"\\.*.quorvel-*.tmp";
     WIN32_FIND_DATAW found{};
     const HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                             FindExSearchNameMatch, nullptr, 0);
@@ -71,12 +76,10 @@ void removeStaleTemporaries(const SaveTarget& target) {
     const std::unique_ptr<void, SearchCloser> search(first);
     do {
         const std::wstring entry = found.cFileName;
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
-            !isTemporaryOf<wchar_t>(entry, target.name)) {
-            continue;
-        }
-        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, target.name);
-        if (owner == 0 || owner > MAXDWORD || owner == ::GetCurrentProcessId() ||
+        // Only names of exactly the form this program gives its temporaries.
+        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, target.name, NameLimit);
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || owner == 0 ||
+            owner > MAXDWORD || owner == ::GetCurrentProcessId() ||
             processRuns(static_cast<DWORD>(owner))) {
             continue;
         }

@@ -117,11 +117,10 @@ const std::vector<SaveCase>& saveCases() {
              return path;
          },
          0, 0, Way::InPlace},
-        {"a name too long for a temporary beside it",
+        {"a long name, whose temporary's is cut to fit beside it",
          [](const TempDir& dir) {
-             return makeTable(dir.file(std::string(240, 'L') + ".txt"), 0, 0, 0644);
-         },
-         0, 0, Way::InPlace},
+             return makeTable(dir.file(std::string(251, 'L') + ".txt"), 0, 0, 0644);
+         }},
         {"root and a folder that takes no new file",
          [](const TempDir& dir) {
              makeFolder(dir.file("locked"), 0, 0, 0755);
@@ -402,7 +401,8 @@ TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
 }
 
 // A save killed between naming its new file and renaming it leaves a temporary that no
-// save holds; the next save of the same table removes it, and nothing else.
+// save holds; the next save of the same table removes it, and nothing else: no name of
+// another form than the program's own.
 TEST(SaveWayTest, ASaveRemovesTheTablesTemporariesThatNoSaveHolds) {
     TempDir dir;
     const std::string table = dir.file("LvlTypes.txt");
@@ -413,7 +413,10 @@ TEST(SaveWayTest, ASaveRemovesTheTablesTemporariesThatNoSaveHolds) {
     TempDir::write(held, "being written");
     const std::vector<std::string> others = {
         ".Other.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.quorvel-4194305-0.bak",
-        "LvlTypes.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.tmp", "LvlTypes.txt~"};
+        "LvlTypes.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.tmp", "LvlTypes.txt~",
+        // A user's own, of another form than the program's.
+        ".LvlTypes.txt.quorvel-backup.tmp", ".LvlTypes.txt.quorvel-04194305-0.tmp",
+        ".LvlTypes.txt.quorvel-4194305-0.tmp~"};
     for (const std::string& other : others) {
         TempDir::write(dir.file(other), "someone else's");
     }

@@ -384,6 +384,23 @@ TEST(ReplaceFileWith, SaysCannotCreateWhenThereIsNoPlaceForTheFile) {
     EXPECT_EQ(dir.listing(), "folder\n");
 }
 
+// A long but legal name (up to 255 bytes on Linux, 255 characters on Windows): Save As
+// makes the table and Save replaces it like any other, their temporaries' names cut to
+// fit beside it.
+TEST(ReplaceFileWith, SavesATableWithALongButLegalName) {
+    for (const std::size_t length : {235u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        const std::string name = std::string(length - 4, 'L') + ".txt";
+        const std::string path = dir.file(name);
+        replaceFileWith(path, "made");
+        EXPECT_EQ(bytesOf(path), "made");
+        replaceFileWith(path, "saved");
+        EXPECT_EQ(bytesOf(path), "saved");
+        EXPECT_EQ(dir.listing(), name + "\n");
+    }
+}
+
 #ifndef _WIN32
 TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     TempDir dir;

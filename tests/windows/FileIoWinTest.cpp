@@ -300,9 +300,11 @@ TEST_F(WinFileIoTest, ASaveRemovesTheTablesStaleTemporaries) {
     // Process numbers are multiples of four below 2^26 or so; this one runs nowhere.
     const std::string stale = path(".LvlTypes.txt.quorvel-4194303-0.tmp");
     const std::string held = path(".LvlTypes.txt.quorvel-4194303-1.tmp");
-    const std::string others[] = {path(".Other.txt.quorvel-4194303-0.tmp"),
-                                  path("LvlTypes.txt.quorvel-4194303-0.tmp"),
-                                  path(".LvlTypes.txt.quorvel-4194303-0.bak")};
+    const std::string others[] = {
+        path(".Other.txt.quorvel-4194303-0.tmp"), path("LvlTypes.txt.quorvel-4194303-0.tmp"),
+        path(".LvlTypes.txt.quorvel-4194303-0.bak"),
+        // A user's own, of another form than the program's.
+        path(".LvlTypes.txt.quorvel-backup.tmp"), path(".LvlTypes.txt.quorvel-04194303-0.tmp")};
     for (const std::string& name : {stale, held}) {
         write(name, "left");
     }
