@@ -1,12 +1,12 @@
 #include "FileIo.h"
 #include "InPlaceSave.h"
 #include "ReplacingSave.h"
+#include "SaveTarget.h"
 #include "SaveTemporary.h"
 #include "TableError.h"
 #include "WinFiles.h"
 
 #include <algorithm>
-#include <vector>
 #include <windows.h>
 
 namespace quorvel {
@@ -16,40 +16,6 @@ namespace {
 using win::ChunkSize;
 using win::Handle;
 using win::toWide;
-
-// Links and junctions are followed to the file they end at, so that saving through
-// one replaces its target and leaves the link itself alone. A path that names nothing
-// yet is used as it is.
-std::wstring finalTarget(const std::wstring& path) {
-    Handle file(::CreateFileW(path.c_str(), 0,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!file.valid()) {
-        return path;
-    }
-    std::vector<wchar_t> name(MAX_PATH + 1);
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            file.get(), name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) {
-            return path;
-        }
-        if (length < name.size()) {
-            return std::wstring(name.data(), length);
-        }
-        name.resize(static_cast<std::size_t>(length) + 1);
-    }
-}
-
-// How many names the file has; 1 when the system cannot tell.
-DWORD linkCount(const std::wstring& path) {
-    const Handle file(::CreateFileW(path.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    return file.valid() && ::GetFileInformationByHandle(file.get(), &info) ? info.nNumberOfLinks
-                                                                           : 1;
-}
 
 // The stamp of an open file as Windows gives it.
 template <class Stamp> bool stampOf(HANDLE file, Stamp& stamp) {
@@ -122,27 +88,11 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
 
 void replaceFileWith(const std::string& path, const SaveContent& content) {
     SaveTarget target;
-    target.shownPath = path;
-    std::wstring wide;
-    if (!toWide(path, wide)) {
-        throw TableError::cannotCreate(path);
-    }
-    target.path = finalTarget(wide);
-    target.attributes = ::GetFileAttributesW(target.path.c_str());
-    target.exists = target.attributes != INVALID_FILE_ATTRIBUTES;
-    // A read-only file is its owner's "do not touch".
-    if (target.exists &&
-        (target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
-        throw TableError::cannotCreate(path);
-    }
-    target.folder = win::folderOf(target.path);
-    target.name = win::nameOf(target.path);
+    findSaveTarget(path, target);
     if (target.exists) {
         removeStaleTemporaries(target);
     }
-    // A new file would leave the other links with the old content.
-    const bool inPlace = target.exists && linkCount(target.path) > 1;
-    if (!inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
+    if (!target.inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
         return;
     }
     InPlaceSave(target).run(content);

@@ -15,14 +15,14 @@ struct SaveTarget;
 // byte as before.
 class InPlaceSave {
 public:
-    explicit InPlaceSave(const SaveTarget& target) : m_target(target) {}
+    explicit InPlaceSave(SaveTarget& target) : m_target(target) {}
 
     // "Cannot create file %s" when the table cannot be opened for it, "Failed to Save
     // Stream" when anything fails after that.
     void run(const SaveContent& content);
 
 private:
-    const SaveTarget& m_target;
+    SaveTarget& m_target;
 };
 
 } // namespace quorvel

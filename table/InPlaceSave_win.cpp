@@ -11,12 +11,19 @@ using win::Handle;
 using win::writeAll;
 
 void InPlaceSave::run(const SaveContent& content) {
-    // Share mode 0: the file is this program's alone while it is written.
+    // Share mode 0: the file is this program's alone while it is written, and only then
+    // measured. The hold lets go first, since no other handle may be open then.
+    const bool held = m_target.file.valid();
+    m_target.file.reset();
     const Handle file(::CreateFileW(m_target.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     LARGE_INTEGER size{};
     FILETIME created{}, accessed{}, written{};
-    if (!file.valid() || !::GetFileSizeEx(file.get(), &size) ||
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info) ||
+        (held &&
+         ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != m_target.fileIndex) ||
+        !::GetFileSizeEx(file.get(), &size) ||
         !::GetFileTime(file.get(), &created, &accessed, &written)) {
         throw TableError::cannotCreate(m_target.shownPath);
     }

@@ -17,7 +17,8 @@ class ReplacingSave {
 public:
     enum class Outcome { Saved, NeedsInPlace };
 
-    explicit ReplacingSave(const SaveTarget& target) : m_target(target) {}
+    // The save lets go of the target's hold on the table where the system needs it to.
+    explicit ReplacingSave(SaveTarget& target) : m_target(target) {}
 
     // NeedsInPlace when the new file could not keep the table's identity or could not be
     // put in its place (a folder that takes no new file, a bind mount); nothing on disk
@@ -25,7 +26,7 @@ public:
     Outcome run(const SaveContent& content);
 
 private:
-    const SaveTarget& m_target;
+    SaveTarget& m_target;
 };
 
 } // namespace quorvel

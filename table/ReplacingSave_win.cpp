@@ -7,7 +7,7 @@
 namespace quorvel {
 
 ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
-    const SaveTarget& target = m_target;
+    SaveTarget& target = m_target;
     Temporary temporary;
     // Closes the file before it removes it: one that is open for this process alone
     // cannot be deleted.
@@ -48,6 +48,8 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
     }
     // ReplaceFileW keeps the old file's attributes, security and creation time; with no
     // backup name it either puts the new file in place or leaves the old one where it is.
+    // It opens the old file itself, which the hold would keep it from.
+    target.file.reset();
     const bool replaced =
         target.exists ? ::ReplaceFileW(target.path.c_str(), temporary.path.c_str(), nullptr,
                                        REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0

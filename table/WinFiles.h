@@ -3,19 +3,26 @@
 #include "WinHandle.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace quorvel {
 
-// The table a save writes, as the save found it (FileIo_win.cpp).
+// The table a save writes, as the save found it (SaveTarget.h).
 struct SaveTarget {
     std::string shownPath; // the path the user gave, for the messages
     std::wstring path;     // where its links led
     std::wstring folder;
     std::wstring name;
     bool exists = false;
-    DWORD attributes = 0; // the table's, when it exists
+    // When it exists: the table open for reading and shared with no writer, held until the
+    // save puts the new file in its place or writes it itself; what it was once held (its
+    // attributes, which file it is); whether a new file cannot be it (more hard links).
+    win::Handle file;
+    DWORD attributes = 0;
+    std::uint64_t fileIndex = 0;
+    bool inPlace = false;
 };
 
 // A save's new file beside the table (SaveTemporary.h), marked to go with the process

@@ -213,6 +213,45 @@ TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
 }
 
+// A writer that has the table open keeps it from the save, as it keeps it from Load, even
+// one that shares everything: the save is refused before anything is written, whichever
+// way it would take. A reader that shares everything keeps nothing from it.
+TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
+    const std::string file = path("LvlTypes.txt");
+    const std::string second = path("second link.txt");
+    write(file, "old\r\n");
+    const bool linked = ::CreateHardLinkW(wide(second).c_str(), wide(file).c_str(), nullptr);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace && !linked) {
+            continue;
+        }
+        const std::string table = inPlace ? second : path("plain.txt");
+        write(table, "old\r\n");
+        constexpr DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        {
+            const OtherProgramHandle writer(table, GENERIC_WRITE, all);
+            ASSERT_TRUE(writer.open());
+            EXPECT_EQ(messageOf([&] { FileReader opened(table); }), "Cannot open file " + table);
+            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
+                      "Cannot create file " + table);
+        }
+        EXPECT_EQ(bytesOf(table), "old\r\n");
+        {
+            const OtherProgramHandle reader(table, GENERIC_READ, all);
+            ASSERT_TRUE(reader.open());
+            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
+                      inPlace ? "Cannot create file " + table : "");
+        }
+        EXPECT_EQ(bytesOf(table), inPlace ? "old\r\n" : "new\r\n");
+    }
+    std::vector<std::wstring> expected = {L"LvlTypes.txt", L"plain.txt"};
+    if (linked) {
+        expected.emplace_back(L"second link.txt");
+    }
+    EXPECT_EQ(folderNames(), expected);
+}
+
 // The owner's "do not touch": the read-only attribute refuses the save and the file stays.
 TEST_F(WinFileIoTest, SaveRefusesAReadOnlyFile) {
     const std::string file = path("LvlTypes.txt");
