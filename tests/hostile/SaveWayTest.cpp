@@ -23,6 +23,7 @@
 #include <memory>
 #include <sched.h>
 #include <string>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -92,6 +93,18 @@ std::string makeFolder(const std::string& path, uid_t owner, gid_t group, mode_t
     EXPECT_EQ(::mkdir(path.c_str(), 0700), 0);
     EXPECT_EQ(::chown(path.c_str(), owner, group), 0);
     EXPECT_EQ(::chmod(path.c_str(), mode), 0);
+    return path;
+}
+
+// Gives the table an access control list that lets user only read it, though its bits let
+// anyone write it.
+std::string denyWriting(const std::string& path, uid_t user) {
+    const std::string text =
+        "user::rw-,user:" + std::to_string(user) + ":r--,group::rw-,mask::rw-,other::rw-";
+    const acl_t acl = ::acl_from_text(text.c_str());
+    EXPECT_NE(acl, nullptr);
+    EXPECT_EQ(::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl), 0) << std::strerror(errno);
+    ::acl_free(acl);
     return path;
 }
 
@@ -165,6 +178,13 @@ const std::vector<SaveCase>& saveCases() {
              return makeTable(dir.file("shared/LvlTypes.txt"), Other, OtherGroup, 0666);
          },
          Nobody, NoGroup, Way::InPlace},
+        {"a user denied by the table's access control list",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("shared"), 0, 0, 0777);
+             return denyWriting(makeTable(dir.file("shared/LvlTypes.txt"), Other, OtherGroup, 0666),
+                                Nobody);
+         },
+         Nobody, NoGroup, Way::Untouched, "Cannot create file %s"},
         {"a user and another user's file in a sticky folder",
          [](const TempDir& dir) {
              makeFolder(dir.file("sticky"), 0, 0, 01777);
@@ -373,6 +393,9 @@ TEST(SaveWayTest, AnAttributeTheUserCannotGiveKeepsTheTableInPlace) {
 // A file mounted over the table (as containers mount their configuration) cannot be
 // renamed over; it is written in place, and the file under the mount stays as it was.
 TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may mount";
+    }
     TempDir dir;
     const std::string table = dir.file("LvlTypes.txt");
     const std::string source = dir.file("mounted.txt");

@@ -46,7 +46,8 @@ inline int inChildWithFileSizeLimit(std::size_t bytes, const std::function<int()
 }
 
 // Runs action in a child process that has become the user uid of group gid (and of no
-// other group), and gives back what it returned; "(child died)" when it did not finish.
+// other group; one that is that user already stays as it is), and gives back what it
+// returned; "(child died)" when it did not finish.
 inline std::string asUser(uid_t uid, gid_t gid, const std::function<std::string()>& action) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) {
@@ -56,7 +57,8 @@ inline std::string asUser(uid_t uid, gid_t gid, const std::function<std::string(
     if (pid == 0) {
         ::close(pipeFds[0]);
         std::string answer = "(cannot become the user)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
+        if ((::geteuid() == uid && ::getegid() == gid) ||
+            (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0)) {
             answer = action();
         }
         const ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());

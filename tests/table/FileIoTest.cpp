@@ -328,8 +328,10 @@ TEST(ReplaceFileWith, KeepsThePermissionBitsOfTheFileItReplaces) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         replaceFileWith(path, "new");
-        EXPECT_EQ(TempDir::read(path), "new");
         EXPECT_EQ(modeOf(path), mode);
+        // Readable again for a test run by the owner, not root.
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "new");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
@@ -342,9 +344,9 @@ TEST(ReplaceFileWith, RefusesAReadOnlyFileAndLeavesItAsItWas) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
-        EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(modeOf(path), mode);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "old");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
@@ -402,6 +404,44 @@ TEST(ReplaceFileWith, SavesATableWithALongButLegalName) {
 }
 
 #ifndef _WIN32
+// Two saves of one table at once (two windows on it, or a window and a script): each goes
+// through whole, the table ends as one of them wrote it, and nothing is left beside it.
+// Replaced, and written in place beside a second hard link. (Under Wine, ReplaceFileW
+// refuses one of two at once: that save fails and leaves the table whole.)
+TEST(ReplaceFileWith, TwoSavesAtOnceEachGoThrough) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old");
+        std::string listing = "LvlTypes.txt\n";
+        if (inPlace) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+            listing += "second link.txt\n";
+        }
+        const std::string texts[] = {std::string(200000, 'a'), std::string(300000, 'b')};
+        std::string messages[2];
+        {
+            std::vector<std::thread> savers;
+            for (int which = 0; which < 2; ++which) {
+                savers.emplace_back([&, which] {
+                    for (int save = 0; save < 20; ++save) {
+                        messages[which] += errorOf([&] { replaceFileWith(path, texts[which]); });
+                    }
+                });
+            }
+            for (std::thread& saver : savers) {
+                saver.join();
+            }
+        }
+        EXPECT_EQ(messages[0], "");
+        EXPECT_EQ(messages[1], "");
+        const std::string now = bytesOf(path);
+        EXPECT_TRUE(now == texts[0] || now == texts[1]) << now.size() << " bytes";
+        EXPECT_EQ(dir.listing(), listing);
+    }
+}
+
 TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     TempDir dir;
     const std::string path = dir.file("LvlTypes.txt");
