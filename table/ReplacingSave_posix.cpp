@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -171,6 +172,8 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
         throw TableError::failedToSave();
     }
     guard.keep();
+    // The temporary's lock is the table's now: a save or a Load of it need not wait for it.
+    ::flock(fd, LOCK_UN);
 
     // Make the rename itself durable; the new content is already safe either way.
     const UniqueFd dir(::openat(target.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

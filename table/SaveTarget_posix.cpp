@@ -20,7 +20,7 @@ using posix::lockFor;
 constexpr int MostLinks = 40;
 // Another program's save may put a new file in the table's place while this one looks
 // for it or waits for its lock; the table is then looked for anew, a few times at most.
-constexpr int Attempts = 3;
+constexpr int Attempts = 5;
 
 // path cut at its last slash: the folder ("." when there is none) and the name after it.
 void split(std::string_view path, std::string& folder, std::string& name) {
