@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,8 +48,9 @@ private:
         bool operator==(const Stamp&) const = default;
     };
 
-    std::string m_path;
-    std::intptr_t m_handle; // a descriptor or a HANDLE, whichever the system uses
+    // The open file as the system holds it: each system's FileIo file defines it.
+    struct Native;
+    std::unique_ptr<Native> m_native;
     std::uint64_t m_size = 0;
     Stamp m_opened;
 };
@@ -87,10 +89,5 @@ using SaveContent = std::function<void(const ByteSink&)>;
 // "Cannot create file %s" when the user may not write the file (a read-only one included)
 // or it cannot be made; "Failed to Save Stream" when writing, flushing or the replace fails.
 void replaceFileWith(const std::string& path, const SaveContent& content);
-
-// The same for content held whole.
-inline void replaceFileWith(const std::string& path, std::string_view content) {
-    replaceFileWith(path, [content](const ByteSink& write) { write(content); });
-}
 
 } // namespace quorvel

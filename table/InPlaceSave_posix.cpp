@@ -7,9 +7,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace quorvel::posix {
+namespace quorvel {
 
 namespace {
+
+using posix::Lock;
+using posix::lockFor;
+using posix::writeAllAt;
 
 // size bytes from the start of one file to the start of the other; false on any failure.
 bool copyBytes(int from, int to, std::uint64_t size, std::string& buffer) {
@@ -28,48 +32,29 @@ bool copyBytes(int from, int to, std::uint64_t size, std::string& buffer) {
     return true;
 }
 
-} // namespace
+// The table's bytes and times as they were before the save wrote into it.
+class KeptBytes {
+public:
+    // Keeps the bytes of fd, a table found as now.
+    KeptBytes(int dirFd, int fd, const struct stat& now);
 
-InPlaceSave::InPlaceSave(int dirFd, std::string target, const struct stat& old,
-                         std::string shownPath)
-    : m_dirFd(dirFd), m_target(std::move(target)), m_old(old), m_shownPath(std::move(shownPath)) {}
+    // Best effort: the save has already failed, and the table is put back as far as the
+    // system lets it, its times included.
+    void putBack(int fd);
 
-void InPlaceSave::run(const SaveContent& content) {
-    const UniqueFd fd(::open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat now {};
-    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !S_ISREG(now.st_mode) ||
-        now.st_dev != m_old.st_dev || now.st_ino != m_old.st_ino) {
-        throw TableError::cannotCreate(m_shownPath);
-    }
-    // Readers that take a shared lock wait; one that keeps it gets the table unchanged.
-    if (lockFor(fd.get(), LOCK_EX) == Lock::Held) {
-        throw TableError::cannotCreate(m_shownPath);
-    }
-    m_old = now;
-    m_size = static_cast<std::uint64_t>(now.st_size);
-    keepCurrentBytes(fd.get());
+private:
+    struct stat m_old;
+    std::uint64_t m_size;
+    UniqueFd m_copy;      // the kept bytes, where they went to disk
+    std::string m_bytes;  // the kept bytes, where they stayed in memory
+    std::string m_buffer; // for copying them
+};
 
-    try {
-        std::uint64_t written = 0;
-        content([&](std::string_view piece) {
-            if (!writeAllAt(fd.get(), piece, written)) {
-                throw TableError::failedToSave();
-            }
-            written += piece.size();
-        });
-        if (::ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || ::fsync(fd.get()) != 0) {
-            throw TableError::failedToSave();
-        }
-    } catch (...) {
-        putBack(fd.get());
-        throw TableError::failedToSave();
-    }
-}
-
-void InPlaceSave::keepCurrentBytes(int fd) {
+KeptBytes::KeptBytes(int dirFd, int fd, const struct stat& now)
+    : m_old(now), m_size(static_cast<std::uint64_t>(now.st_size)) {
     // Taken now, so that putting the bytes back never needs memory.
     m_buffer.resize(std::size_t{1} << 20);
-    UniqueFd copy(::openat(m_dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    UniqueFd copy(::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (copy.valid() && copyBytes(fd, copy.get(), m_size, m_buffer)) {
         m_copy = std::move(copy);
         return;
@@ -92,9 +77,7 @@ void InPlaceSave::keepCurrentBytes(int fd) {
     }
 }
 
-// Best effort: the save has already failed, and the table is put back as far as the
-// system lets it, its times included.
-void InPlaceSave::putBack(int fd) {
+void KeptBytes::putBack(int fd) {
     if (m_copy.valid()) {
         copyBytes(m_copy.get(), fd, m_size, m_buffer);
     } else {
@@ -106,4 +89,46 @@ void InPlaceSave::putBack(int fd) {
     ::fsync(fd);
 }
 
-} // namespace quorvel::posix
+bool sameFile(const struct stat& one, const struct stat& other) {
+    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
+}
+
+} // namespace
+
+void InPlaceSave::run(const SaveContent& content) {
+    const SaveTarget& target = m_target;
+    const UniqueFd fd(::openat(target.dir.get(), target.name.c_str(),
+                               O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat now {};
+    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !sameFile(now, target.old)) {
+        throw TableError::cannotCreate(target.shownPath);
+    }
+    // The writers' lock before the table is measured and its bytes kept: readers that
+    // take a shared lock wait, and so does this save for a writer that holds it, which
+    // may change the table until it lets go; one that keeps it gets the table unchanged.
+    struct stat named {};
+    if (lockFor(target.file.get(), LOCK_EX) == Lock::Held || ::fstat(fd.get(), &now) != 0 ||
+        ::fstatat(target.dir.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !sameFile(named, now)) {
+        throw TableError::cannotCreate(target.shownPath);
+    }
+    KeptBytes kept(target.dir.get(), fd.get(), now);
+
+    try {
+        std::uint64_t written = 0;
+        content([&](std::string_view piece) {
+            if (!writeAllAt(fd.get(), piece, written)) {
+                throw TableError::failedToSave();
+            }
+            written += piece.size();
+        });
+        if (::ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || ::fsync(fd.get()) != 0) {
+            throw TableError::failedToSave();
+        }
+    } catch (...) {
+        kept.putBack(fd.get());
+        throw TableError::failedToSave();
+    }
+}
+
+} // namespace quorvel

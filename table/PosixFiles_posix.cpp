@@ -7,19 +7,6 @@
 
 namespace quorvel::posix {
 
-std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool writeAllAt(int fd, std::string_view data, std::uint64_t offset) {
     while (!data.empty()) {
         const ssize_t written = ::pwrite(fd, data.data(), data.size(), static_cast<off_t>(offset));

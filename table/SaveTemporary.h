@@ -1,29 +1,23 @@
 #pragma once
 
-#include "UniqueFd.h"
+namespace quorvel {
 
-#include <string>
-#include <string_view>
+// Each system's files header (PosixFiles.h, WinFiles.h) defines these.
+struct SaveTarget;
+struct Temporary;
 
-namespace quorvel::posix {
+// The new file a save writes beside the table, under a temporary name (TemporaryName.h).
+// A running save holds it (Linux: an exclusive flock; Windows: a handle that shares
+// nothing), so that a later save removes only those whose save was killed.
 
-// The temporary files a save makes beside a table, ".NAME.quorvel-PID-N.tmp": hidden,
-// and named so that a later save of the same table knows them for its own. A running save
-// holds an exclusive flock on its temporary; one that nobody holds was left by a save that
-// was killed, and the next save of the table removes it.
+// Makes it, for this process alone: unnamed where the file system can (Linux), else
+// named and held, or marked to go with the process (Windows). false, with the system's
+// error left for the caller, when the folder takes no new file.
+bool makeTemporary(const SaveTarget& target, Temporary& temporary);
+// Readies the written file for taking the table's place: gives an unnamed one its
+// temporary name, and lets a marked one outlive the process. false when it cannot.
+bool nameTemporary(const SaveTarget& target, Temporary& temporary);
+// Removes the table's temporaries in its folder that no running save holds.
+void removeStaleTemporaries(const SaveTarget& target);
 
-bool isTemporaryOf(std::string_view entry, const std::string& name);
-// The longest name a temporary of name takes, to compare with the folder's limit.
-std::size_t temporaryLength(const std::string& name);
-
-// Creates a fresh named temporary of name in the folder and takes its lock. An invalid
-// descriptor with errno set when the folder takes no new file.
-UniqueFd createTemporary(int dirFd, const std::string& name, std::string& tempName);
-// Gives fd, an unnamed file of the folder (O_TMPFILE), a fresh temporary name. Its lock
-// must already be taken. false with errno set when it cannot.
-bool linkAsTemporary(int fd, int dirFd, const std::string& name, std::string& tempName);
-
-// Removes the temporaries of name in the folder that no running save holds.
-void removeStaleTemporaries(int dirFd, const std::string& name);
-
-} // namespace quorvel::posix
+} // namespace quorvel

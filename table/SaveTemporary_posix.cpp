@@ -1,38 +1,36 @@
+#include "PosixFiles.h"
 #include "SaveTemporary.h"
+#include "TemporaryName.h"
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
-namespace quorvel::posix {
+namespace quorvel {
 
 namespace {
 
-constexpr std::string_view Marker = ".quorvel-";
-constexpr std::string_view Suffix = ".tmp";
-constexpr unsigned Attempts = 64;
+// The longest name the folder takes, which a long table's temporaries are cut to fit.
+std::size_t nameLimit(int dirFd) {
+    const long limit = ::fpathconf(dirFd, _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
 
-std::string temporaryName(const std::string& name) {
+std::string freshName(int dirFd, const std::string& table) {
     static std::atomic<unsigned> counter{0};
-    return "." + name + std::string(Marker) + std::to_string(::getpid()) + "-" +
-           std::to_string(counter++) + std::string(Suffix);
+    return temporaryName<char>(table, static_cast<std::uint64_t>(::getpid()), counter++,
+                               nameLimit(dirFd));
 }
 
-// The process that made the temporary, from its name; 0 when the name tells none.
-pid_t ownerOf(std::string_view entry, const std::string& name) {
-    entry.remove_prefix(1 + name.size() + Marker.size());
-    pid_t pid = 0;
-    const auto result = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
-    return result.ec == std::errc() && result.ptr != entry.data() ? pid : 0;
-}
-
-bool isStale(int fd, std::string_view entry, const std::string& name) {
+// Whether the temporary of owner, open as fd, is held by no running save.
+bool isStale(int fd, std::uint64_t owner) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
         return true;
     }
@@ -40,8 +38,42 @@ bool isStale(int fd, std::string_view entry, const std::string& name) {
         return false;
     }
     // No locks on this file system: a temporary whose process has ended is stale.
-    const pid_t owner = ownerOf(entry, name);
-    return owner > 0 && owner != ::getpid() && ::kill(owner, 0) != 0 && errno == ESRCH;
+    return owner <= static_cast<std::uint64_t>(INT_MAX) &&
+           static_cast<pid_t>(owner) != ::getpid() && ::kill(static_cast<pid_t>(owner), 0) != 0 &&
+           errno == ESRCH;
+}
+
+// A fresh named temporary, its lock taken; false with errno set when the folder takes none.
+bool createNamed(int dirFd, const std::string& table, mode_t mode, Temporary& temporary) {
+    for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        temporary.name = freshName(dirFd, table);
+        temporary.file.reset(::openat(dirFd, temporary.name.c_str(),
+                                      O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        if (!temporary.file.valid()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            temporary.name.clear();
+            return false;
+        }
+        const int fd = temporary.file.get();
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            // Another save took it for a stale one in the instant before the lock.
+            continue;
+        }
+        // That other save may have removed it before the lock was ours.
+        struct stat mine {};
+        struct stat named {};
+        if (::fstat(fd, &mine) == 0 &&
+            ::fstatat(dirFd, temporary.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+            return true;
+        }
+    }
+    temporary.file.reset();
+    temporary.name.clear();
+    errno = EEXIST;
+    return false;
 }
 
 struct DirCloser {
@@ -50,65 +82,52 @@ struct DirCloser {
 
 } // namespace
 
-bool isTemporaryOf(std::string_view entry, const std::string& name) {
-    return entry.size() > 1 + name.size() + Marker.size() + Suffix.size() &&
-           entry.starts_with('.') && entry.substr(1, name.size()) == name &&
-           entry.substr(1 + name.size()).starts_with(Marker) && entry.ends_with(Suffix);
-}
-
-std::size_t temporaryLength(const std::string& name) {
-    // A process number and a counter of up to ten digits each.
-    return 1 + name.size() + Marker.size() + 10 + 1 + 10 + Suffix.size();
-}
-
-UniqueFd createTemporary(int dirFd, const std::string& name, std::string& tempName) {
-    for (unsigned attempt = 0; attempt < Attempts; ++attempt) {
-        tempName = temporaryName(name);
-        UniqueFd fd(::openat(dirFd, tempName.c_str(),
-                             O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!fd.valid()) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return fd;
-        }
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-            // Another save took it for a stale one in the instant before the lock.
-            continue;
-        }
-        // That other save may have removed it before the lock was ours.
-        struct stat mine {};
-        struct stat named {};
-        if (::fstat(fd.get(), &mine) == 0 &&
-            ::fstatat(dirFd, tempName.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
-            return fd;
-        }
+bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
+    // For a new table, the mode any program asks for, which the umask or the folder's
+    // default access control list then shapes; one that replaces a table is this
+    // process's alone until it takes the table's owner and bits.
+    const mode_t mode = target.exists ? 0600 : 0666;
+    temporary.file.reset(::openat(target.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    temporary.unnamed = temporary.file.valid();
+    if (temporary.unnamed) {
+        // Held until the rename, so that no other save takes its name for a stale one.
+        ::flock(temporary.file.get(), LOCK_EX | LOCK_NB);
+        return true;
     }
-    errno = EEXIST;
-    return UniqueFd();
+    // A file system without unnamed files.
+    return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) &&
+           createNamed(target.dir.get(), target.name, mode, temporary);
 }
 
-bool linkAsTemporary(int fd, int dirFd, const std::string& name, std::string& tempName) {
+bool nameTemporary(const SaveTarget& target, Temporary& temporary) {
+    if (!temporary.unnamed) {
+        return true;
+    }
+    const int fd = temporary.file.get();
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (unsigned attempt = 0; attempt < Attempts; ++attempt) {
-        tempName = temporaryName(name);
-        if (::linkat(AT_FDCWD, self.c_str(), dirFd, tempName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
+        temporary.name = freshName(target.dir.get(), target.name);
+        if (::linkat(AT_FDCWD, self.c_str(), target.dir.get(), temporary.name.c_str(),
+                     AT_SYMLINK_FOLLOW) == 0) {
             return true;
         }
         // Without /proc only a privileged process can name the file by its descriptor.
-        if (errno == ENOENT && ::linkat(fd, "", dirFd, tempName.c_str(), AT_EMPTY_PATH) == 0) {
+        if (errno == ENOENT &&
+            ::linkat(fd, "", target.dir.get(), temporary.name.c_str(), AT_EMPTY_PATH) == 0) {
             return true;
         }
         if (errno != EEXIST) {
-            return false;
+            break;
         }
     }
-    errno = EEXIST;
+    const int error = errno;
+    temporary.name.clear();
+    errno = error;
     return false;
 }
 
-void removeStaleTemporaries(int dirFd, const std::string& name) {
+void removeStaleTemporaries(const SaveTarget& target) {
+    const int dirFd = target.dir.get();
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) {
         return;
@@ -118,9 +137,11 @@ void removeStaleTemporaries(int dirFd, const std::string& name) {
         ::close(listFd);
         return;
     }
+    const std::size_t limit = nameLimit(dirFd);
     while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string_view entryName(entry->d_name);
-        if (!isTemporaryOf(entryName, name)) {
+        // Only names of exactly the form this program gives its temporaries.
+        const std::uint64_t owner = temporaryOwner<char>(entry->d_name, target.name, limit);
+        if (owner == 0) {
             continue;
         }
         const UniqueFd fd(
@@ -128,7 +149,7 @@ void removeStaleTemporaries(int dirFd, const std::string& name) {
         struct stat held {};
         struct stat named {};
         if (!fd.valid() || ::fstat(fd.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
-            !isStale(fd.get(), entryName, name)) {
+            !isStale(fd.get(), owner)) {
             continue;
         }
         // Still the file that was found stale, not a new one under the same name.
@@ -139,4 +160,4 @@ void removeStaleTemporaries(int dirFd, const std::string& name) {
     }
 }
 
-} // namespace quorvel::posix
+} // namespace quorvel

@@ -1,13 +1,38 @@
 #pragma once
 
-#include "FileIo.h"
 #include "WinHandle.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace quorvel::win {
+namespace quorvel {
+
+// The table a save writes, as the save found it (SaveTarget.h).
+struct SaveTarget {
+    std::string shownPath; // the path the user gave, for the messages
+    std::wstring path;     // where its links led
+    std::wstring folder;
+    std::wstring name;
+    bool exists = false;
+    // When it exists: the table open for reading and shared with no writer, held until the
+    // save puts the new file in its place or writes it itself; what it was once held (its
+    // attributes, which file it is); whether a new file cannot be it (more hard links).
+    win::Handle file;
+    DWORD attributes = 0;
+    std::uint64_t fileIndex = 0;
+    bool inPlace = false;
+};
+
+// A save's new file beside the table (SaveTemporary.h), marked to go with the process
+// until just before it takes the table's place.
+struct Temporary {
+    win::Handle file;
+    std::wstring path; // empty while there is none
+};
+
+namespace win {
 
 // Small file helpers of the Windows load and save code.
 
@@ -22,21 +47,5 @@ bool writeAll(HANDLE file, std::string_view content);
 std::wstring folderOf(const std::wstring& path);
 std::wstring nameOf(const std::wstring& path);
 
-// A save's temporary file beside the table, ".NAME.quorvel-PID-N.tmp", made for this
-// process alone and marked for deletion, so that the system removes it when the process
-// ends before the save did. keepTemporary() clears that mark, just before the replace.
-Handle createTemporary(const std::wstring& folder, const std::wstring& name,
-                       std::wstring& tempPath);
-bool keepTemporary(HANDLE file);
-// Removes the temporaries of name in the folder whose process has ended and that nobody
-// holds open: left by a save killed in the instant between keepTemporary and the replace.
-void removeStaleTemporaries(const std::wstring& folder, const std::wstring& name);
-
-// Writes content into the file itself, for a file that a new one could not stand for (more
-// hard links, a folder that takes no new file). Its bytes are kept in memory first and put
-// back on any failure: "Failed to Save Stream"; "Cannot create file %s" when it cannot be
-// opened for it.
-void writeInPlace(const std::wstring& target, const std::string& shownPath,
-                  const SaveContent& content);
-
-} // namespace quorvel::win
+} // namespace win
+} // namespace quorvel

@@ -1,13 +1,12 @@
 #include "ImmutableFlag.h"
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace quorvel::test {
 
-ImmutableFlag::ImmutableFlag(std::string path) : m_path(std::move(path)) {
+ImmutableFlag::ImmutableFlag(std::string path, int flag) : m_path(std::move(path)), m_flag(flag) {
     m_set = change(true);
 }
 
@@ -26,7 +25,7 @@ bool ImmutableFlag::change(bool immutable) const {
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        flags = immutable ? flags | m_flag : flags & ~m_flag;
         done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ::close(fd);

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
 
@@ -53,8 +55,10 @@ struct SaveFault {
     std::function<std::string(const TempDir& dir)> arrange;
     // With %s for the path saved to.
     std::string message;
-    // The file or folder, relative to dir, that is made immutable; "" for none.
+    // The file or folder, relative to dir, that is made immutable (or given flag); "" for
+    // none.
     const char* immutable = "";
+    int flag = FS_IMMUTABLE_FL;
 };
 
 const std::vector<SaveFault>& saveFaults() {
@@ -85,6 +89,26 @@ const std::vector<SaveFault>& saveFaults() {
         // Not even root may write it.
         {"an immutable target", [](const TempDir& dir) { return dir.file("LvlTypes.txt"); },
          "Cannot create file %s", "LvlTypes.txt"},
+        // Nor replace it, nor write it but at its end.
+        {"an append-only target", [](const TempDir& dir) { return dir.file("LvlTypes.txt"); },
+         "Cannot create file %s", "LvlTypes.txt", FS_APPEND_FL},
+        // Between Load and Save, another program put a folder in the table's place.
+        {"a table replaced by a folder",
+         [](const TempDir& dir) {
+             fs::remove(dir.file("LvlTypes.txt"));
+             fs::create_directory(dir.file("LvlTypes.txt"));
+             return dir.file("LvlTypes.txt");
+         },
+         "Cannot create file %s"},
+        // Only root can make one; elsewhere the case is the FIFO's.
+        {"a device as the target",
+         [](const TempDir& dir) {
+             if (::mknod(dir.file("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+                 mkfifo(dir.file("null").c_str(), 0666);
+             }
+             return dir.file("null");
+         },
+         "Cannot create file %s"},
     };
     return faults;
 }
@@ -102,7 +126,7 @@ TEST(SaveFaultTest, AFailedSaveLeavesEverythingOnDiskAsItWas) {
 
         std::unique_ptr<ImmutableFlag> flag;
         if (*fault.immutable) {
-            flag = std::make_unique<ImmutableFlag>(dir.file(fault.immutable));
+            flag = std::make_unique<ImmutableFlag>(dir.file(fault.immutable), fault.flag);
             if (!flag->isSet()) {
                 notTried += std::string(" ") + fault.name + ";";
                 continue;

@@ -5,6 +5,7 @@
 // and refuse what the user may not write. Run as root, as the tests are; the cases of an
 // ordinary user run in a child process that has become one.
 
+#include "ChildProcess.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
 #include "table/TableDocument.h"
@@ -16,16 +17,17 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <map>
 #include <memory>
 #include <sched.h>
 #include <string>
+#include <sys/acl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -34,15 +36,14 @@
 namespace quorvel {
 namespace {
 
+using test::asUser;
 using test::ImmutableFlag;
+using test::Nobody;
+using test::NoGroup;
+using test::Other;
+using test::OtherGroup;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t Other = 65533;
-constexpr gid_t OtherGroup = 65533;
 
 // Lone LFs, so that a save that got through shows: it writes CR LF.
 const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
@@ -62,39 +63,6 @@ std::string saveMessage(const TableDocument& document, const std::string& path) 
         return error.what();
     }
     return "";
-}
-
-// Runs action in a child process that has become the user uid of group gid (and of no
-// other group), and gives back what it returned; "(child died)" when it did not finish.
-std::string asUser(uid_t uid, gid_t gid, const std::function<std::string()>& action) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "(no pipe)";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string answer = "(cannot become the user)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
-            answer = action();
-        }
-        const ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return "(child died)";
-    }
-    return answer;
 }
 
 // How a save went: the way it took shows in the table's inode number.
@@ -128,6 +96,18 @@ std::string makeFolder(const std::string& path, uid_t owner, gid_t group, mode_t
     return path;
 }
 
+// Gives the table an access control list that lets user only read it, though its bits let
+// anyone write it.
+std::string denyWriting(const std::string& path, uid_t user) {
+    const std::string text =
+        "user::rw-,user:" + std::to_string(user) + ":r--,group::rw-,mask::rw-,other::rw-";
+    const acl_t acl = ::acl_from_text(text.c_str());
+    EXPECT_NE(acl, nullptr);
+    EXPECT_EQ(::acl_set_file(path.c_str(), ACL_TYPE_ACCESS, acl), 0) << std::strerror(errno);
+    ::acl_free(acl);
+    return path;
+}
+
 const std::vector<SaveCase>& saveCases() {
     static const std::vector<SaveCase> cases = {
         {"root saves another user's writable file",
@@ -150,11 +130,10 @@ const std::vector<SaveCase>& saveCases() {
              return path;
          },
          0, 0, Way::InPlace},
-        {"a name too long for a temporary beside it",
+        {"a long name, whose temporary's is cut to fit beside it",
          [](const TempDir& dir) {
-             return makeTable(dir.file(std::string(240, 'L') + ".txt"), 0, 0, 0644);
-         },
-         0, 0, Way::InPlace},
+             return makeTable(dir.file(std::string(251, 'L') + ".txt"), 0, 0, 0644);
+         }},
         {"root and a folder that takes no new file",
          [](const TempDir& dir) {
              makeFolder(dir.file("locked"), 0, 0, 0755);
@@ -199,6 +178,13 @@ const std::vector<SaveCase>& saveCases() {
              return makeTable(dir.file("shared/LvlTypes.txt"), Other, OtherGroup, 0666);
          },
          Nobody, NoGroup, Way::InPlace},
+        {"a user denied by the table's access control list",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("shared"), 0, 0, 0777);
+             return denyWriting(makeTable(dir.file("shared/LvlTypes.txt"), Other, OtherGroup, 0666),
+                                Nobody);
+         },
+         Nobody, NoGroup, Way::Untouched, "Cannot create file %s"},
         {"a user and another user's file in a sticky folder",
          [](const TempDir& dir) {
              makeFolder(dir.file("sticky"), 0, 0, 01777);
@@ -290,39 +276,126 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
     }
 }
 
-TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributes) {
-    TempDir dir;
-    const std::string table = dir.file("LvlTypes.txt");
-    TempDir::write(table, OldText);
-    const std::string value = "kept across saves";
-    if (::setxattr(table.c_str(), "user.quorvel.note", value.data(), value.size(), 0) != 0) {
-        GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+// The flags of chattr that the tables here carry: no dump (d), no access times (A),
+// synchronous writes (S).
+constexpr int TableFlags = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL;
+
+// The file's flags; -1 where it has none to give.
+int flagsOf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        flags = -1;
     }
-    // Attributes of the trusted kind, which only root may set, are kept too.
-    const bool trusted = ::setxattr(table.c_str(), "trusted.quorvel", "t", 1, 0) == 0;
-    ASSERT_TRUE(trusted || ::geteuid() != 0) << std::strerror(errno);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return flags;
+}
+
+bool addFlags(const std::string& path, int flags) {
+    int now = flagsOf(path);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    now |= flags;
+    const bool set = fd >= 0 && now >= 0 && ::ioctl(fd, FS_IOC_SETFLAGS, &now) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return set;
+}
+
+std::string attributeOf(const std::string& path, const std::string& name) {
+    char value[64] = {};
+    const ssize_t size = ::getxattr(path.c_str(), name.c_str(), value, sizeof value);
+    return size >= 0 ? std::string(value, static_cast<std::size_t>(size)) : "(none)";
+}
+
+// A table in a folder of its owner's, who saves it.
+std::string ownTable(const TempDir& dir, uid_t owner) {
+    const gid_t group = owner == 0 ? 0 : NoGroup;
+    makeFolder(dir.file("home"), owner, group, 0755);
+    return makeTable(dir.file("home/LvlTypes.txt"), owner, group, 0644);
+}
+
+// The replace keeps what the table carries: its extended attributes (of the user kind for
+// anyone, where root saves also of the trusted and security kinds, which only root may
+// set) and its flags. As this user, and as an ordinary one where this is root.
+TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributesAndTheFlags) {
+    std::vector<uid_t> savers = {::geteuid()};
+    bool flagless = false;
+    if (::geteuid() == 0) {
+        savers.push_back(Nobody);
+    }
+    for (const uid_t saver : savers) {
+        SCOPED_TRACE("saved by uid " + std::to_string(saver));
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const std::string table =
+            ::geteuid() == 0 ? ownTable(dir, saver) : dir.file("LvlTypes.txt");
+        if (::geteuid() != 0) {
+            TempDir::write(table, OldText);
+        }
+        std::vector<std::pair<std::string, std::string>> kept = {
+            {"user.quorvel.note", "kept across saves"}};
+        if (saver == 0) {
+            kept.emplace_back("trusted.quorvel", "t");
+            kept.emplace_back("security.quorvel", "s");
+        }
+        for (const auto& [name, value] : kept) {
+            if (::setxattr(table.c_str(), name.c_str(), value.data(), value.size(), 0) != 0) {
+                GTEST_SKIP() << "no " << name << " here: " << std::strerror(errno);
+            }
+        }
+        const int flags = addFlags(table, TableFlags) ? TableFlags : 0;
+        TableDocument document;
+        document.Load(table);
+        const ino_t before = statOf(table).st_ino;
+
+        const auto save = [&] { return saveMessage(document, table); };
+        EXPECT_EQ(saver == ::geteuid() ? save() : asUser(saver, NoGroup, save), "");
+        EXPECT_NE(statOf(table).st_ino, before) << "written in place";
+        EXPECT_EQ(TempDir::read(table), NewText);
+        for (const auto& [name, value] : kept) {
+            EXPECT_EQ(attributeOf(table, name), value) << name;
+        }
+        EXPECT_EQ(flagsOf(table) & TableFlags, flags);
+        EXPECT_EQ(statOf(table).st_uid, saver);
+        flagless = flagless || flags == 0;
+    }
+    if (flagless) {
+        GTEST_SKIP() << "this file system has no flags to keep; only the attributes were tried";
+    }
+}
+
+// An attribute that root gave the table and its owner may not give a new file: the
+// owner's save writes the table in place, and the attribute stays.
+TEST(SaveWayTest, AnAttributeTheUserCannotGiveKeepsTheTableInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a user's table an attribute of the security kind";
+    }
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string table = ownTable(dir, Nobody);
+    if (::setxattr(table.c_str(), "security.quorvel", "s", 1, 0) != 0) {
+        GTEST_SKIP() << "no security.* attributes here: " << std::strerror(errno);
+    }
     TableDocument document;
     document.Load(table);
     const ino_t before = statOf(table).st_ino;
 
-    EXPECT_EQ(saveMessage(document, table), "");
-    EXPECT_NE(statOf(table).st_ino, before);
+    EXPECT_EQ(asUser(Nobody, NoGroup, [&] { return saveMessage(document, table); }), "");
+    EXPECT_EQ(statOf(table).st_ino, before) << "replaced";
     EXPECT_EQ(TempDir::read(table), NewText);
-    std::vector<std::pair<std::string, std::string>> kept = {{"user.quorvel.note", value}};
-    if (trusted) {
-        kept.emplace_back("trusted.quorvel", "t");
-    }
-    for (const auto& [name, expected] : kept) {
-        char got[64] = {};
-        const ssize_t size = ::getxattr(table.c_str(), name.c_str(), got, sizeof got);
-        EXPECT_EQ(std::string(got, size > 0 ? static_cast<std::size_t>(size) : 0), expected)
-            << name;
-    }
+    EXPECT_EQ(attributeOf(table, "security.quorvel"), "s");
+    EXPECT_EQ(dir.listing(), "home\n");
 }
 
 // A file mounted over the table (as containers mount their configuration) cannot be
 // renamed over; it is written in place, and the file under the mount stays as it was.
 TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may mount";
+    }
     TempDir dir;
     const std::string table = dir.file("LvlTypes.txt");
     const std::string source = dir.file("mounted.txt");
@@ -351,7 +424,8 @@ TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
 }
 
 // A save killed between naming its new file and renaming it leaves a temporary that no
-// save holds; the next save of the same table removes it, and nothing else.
+// save holds; the next save of the same table removes it, and nothing else: no name of
+// another form than the program's own.
 TEST(SaveWayTest, ASaveRemovesTheTablesTemporariesThatNoSaveHolds) {
     TempDir dir;
     const std::string table = dir.file("LvlTypes.txt");
@@ -362,7 +436,10 @@ TEST(SaveWayTest, ASaveRemovesTheTablesTemporariesThatNoSaveHolds) {
     TempDir::write(held, "being written");
     const std::vector<std::string> others = {
         ".Other.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.quorvel-4194305-0.bak",
-        "LvlTypes.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.tmp", "LvlTypes.txt~"};
+        "LvlTypes.txt.quorvel-4194305-0.tmp", ".LvlTypes.txt.tmp", "LvlTypes.txt~",
+        // A user's own, of another form than the program's.
+        ".LvlTypes.txt.quorvel-backup.tmp", ".LvlTypes.txt.quorvel-04194305-0.tmp",
+        ".LvlTypes.txt.quorvel-4194305-0.tmp~"};
     for (const std::string& other : others) {
         TempDir::write(dir.file(other), "someone else's");
     }

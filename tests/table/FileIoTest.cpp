@@ -1,6 +1,7 @@
 #include "table/FileIo.h"
 
 #include "FileReaderBytes.h"
+#include "SavedBytes.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/TableDocument.h"
@@ -29,6 +30,7 @@ namespace {
 using test::bytesOf;
 
 using test::errorOf;
+using test::replaceFileWith;
 
 using test::TempDir;
 #ifndef _WIN32
@@ -229,6 +231,86 @@ TEST(FileReader, WaitsForAWritersLockButNotForEver) {
     close(writer);
 }
 
+// A writer that holds the lock (as a careful editor does while it writes the table in
+// place) may change the table until it lets go: every save waits for it and only then
+// measures the table. A save in place that fails puts back the writer's bytes, not the
+// ones before, and one that goes through is not stopped by a table the writer cut; a
+// replace takes the permission bits as the writer left them.
+TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
+    struct Case {
+        const char* name;
+        bool secondLink; // which makes the save write in place
+        std::function<void(int fd)> change;
+        bool saveFails;
+        std::string content; // what the table then holds
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"in place, grown by the writer, the save fails", true,
+         [](int fd) { ASSERT_EQ(pwrite(fd, "grown\n", 6, 4), 6); }, true, "old\ngrown\n", 0644},
+        {"in place, cut by the writer", true, [](int fd) { ASSERT_EQ(ftruncate(fd, 2), 0); }, false,
+         "new", 0644},
+        {"replaced, its mode changed by the writer", false,
+         [](int fd) { ASSERT_EQ(fchmod(fd, 0600), 0); }, false, "new", 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\n");
+        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+        if (c.secondLink) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+        }
+        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        if (flock(writer, LOCK_EX) != 0) {
+            close(writer);
+            GTEST_SKIP() << "no file locks here";
+        }
+        std::thread finishing([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            c.change(writer);
+            close(writer);
+        });
+        const std::string message = errorOf([&] {
+            quorvel::replaceFileWith(path, [&](const ByteSink& write) {
+                write("new");
+                if (c.saveFails) {
+                    throw TableError::failedToSave();
+                }
+            });
+        });
+        finishing.join();
+        EXPECT_EQ(message, c.saveFails ? "Failed to Save Stream" : "");
+        EXPECT_EQ(TempDir::read(path), c.content);
+        EXPECT_EQ(modeOf(path), c.mode);
+    }
+}
+
+// A writer that never lets go keeps its table: the save gives up, whichever way it takes.
+TEST(ReplaceFileWith, RefusesATableThatAWriterKeepsLocked) {
+    for (const bool secondLink : {false, true}) {
+        SCOPED_TRACE(secondLink ? "in place" : "replaced");
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\n");
+        if (secondLink) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+        }
+        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(writer, 0);
+        if (flock(writer, LOCK_EX) != 0) {
+            close(writer);
+            GTEST_SKIP() << "no file locks here";
+        }
+        EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
+        close(writer);
+        EXPECT_EQ(TempDir::read(path), "old\n");
+        EXPECT_EQ(dir.listing(), secondLink ? "LvlTypes.txt\nsecond link.txt\n" : "LvlTypes.txt\n");
+    }
+}
+
 TEST(ReplaceFileWith, WritesANewFileWithTheUsualPermissions) {
     TempDir dir;
     const mode_t oldMask = umask(027);
@@ -246,8 +328,10 @@ TEST(ReplaceFileWith, KeepsThePermissionBitsOfTheFileItReplaces) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         replaceFileWith(path, "new");
-        EXPECT_EQ(TempDir::read(path), "new");
         EXPECT_EQ(modeOf(path), mode);
+        // Readable again for a test run by the owner, not root.
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "new");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
@@ -260,9 +344,9 @@ TEST(ReplaceFileWith, RefusesAReadOnlyFileAndLeavesItAsItWas) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
-        EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(modeOf(path), mode);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "old");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
@@ -302,7 +386,62 @@ TEST(ReplaceFileWith, SaysCannotCreateWhenThereIsNoPlaceForTheFile) {
     EXPECT_EQ(dir.listing(), "folder\n");
 }
 
+// A long but legal name (up to 255 bytes on Linux, 255 characters on Windows): Save As
+// makes the table and Save replaces it like any other, their temporaries' names cut to
+// fit beside it.
+TEST(ReplaceFileWith, SavesATableWithALongButLegalName) {
+    for (const std::size_t length : {235u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        const std::string name = std::string(length - 4, 'L') + ".txt";
+        const std::string path = dir.file(name);
+        replaceFileWith(path, "made");
+        EXPECT_EQ(bytesOf(path), "made");
+        replaceFileWith(path, "saved");
+        EXPECT_EQ(bytesOf(path), "saved");
+        EXPECT_EQ(dir.listing(), name + "\n");
+    }
+}
+
 #ifndef _WIN32
+// Two saves of one table at once (two windows on it, or a window and a script): each goes
+// through whole, the table ends as one of them wrote it, and nothing is left beside it.
+// Replaced, and written in place beside a second hard link. (Under Wine, ReplaceFileW
+// refuses one of two at once: that save fails and leaves the table whole.)
+TEST(ReplaceFileWith, TwoSavesAtOnceEachGoThrough) {
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old");
+        std::string listing = "LvlTypes.txt\n";
+        if (inPlace) {
+            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+            listing += "second link.txt\n";
+        }
+        const std::string texts[] = {std::string(200000, 'a'), std::string(300000, 'b')};
+        std::string messages[2];
+        {
+            std::vector<std::thread> savers;
+            for (int which = 0; which < 2; ++which) {
+                savers.emplace_back([&, which] {
+                    for (int save = 0; save < 20; ++save) {
+                        messages[which] += errorOf([&] { replaceFileWith(path, texts[which]); });
+                    }
+                });
+            }
+            for (std::thread& saver : savers) {
+                saver.join();
+            }
+        }
+        EXPECT_EQ(messages[0], "");
+        EXPECT_EQ(messages[1], "");
+        const std::string now = bytesOf(path);
+        EXPECT_TRUE(now == texts[0] || now == texts[1]) << now.size() << " bytes";
+        EXPECT_EQ(dir.listing(), listing);
+    }
+}
+
 TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     TempDir dir;
     const std::string path = dir.file("LvlTypes.txt");

@@ -1,4 +1,5 @@
 #include "FileReaderBytes.h"
+#include "SavedBytes.h"
 #include "table/FileIo.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
@@ -12,7 +13,9 @@
 namespace quorvel {
 namespace {
 
+using quorvel::replaceFileWith;
 using test::bytesOf;
+using test::replaceFileWith;
 
 namespace fs = std::filesystem;
 
@@ -210,6 +213,45 @@ TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"new.txt"});
 }
 
+// A writer that has the table open keeps it from the save, as it keeps it from Load, even
+// one that shares everything: the save is refused before anything is written, whichever
+// way it would take. A reader that shares everything keeps nothing from it.
+TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
+    const std::string file = path("LvlTypes.txt");
+    const std::string second = path("second link.txt");
+    write(file, "old\r\n");
+    const bool linked = ::CreateHardLinkW(wide(second).c_str(), wide(file).c_str(), nullptr);
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "in place" : "replaced");
+        if (inPlace && !linked) {
+            continue;
+        }
+        const std::string table = inPlace ? second : path("plain.txt");
+        write(table, "old\r\n");
+        constexpr DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        {
+            const OtherProgramHandle writer(table, GENERIC_WRITE, all);
+            ASSERT_TRUE(writer.open());
+            EXPECT_EQ(messageOf([&] { FileReader opened(table); }), "Cannot open file " + table);
+            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
+                      "Cannot create file " + table);
+        }
+        EXPECT_EQ(bytesOf(table), "old\r\n");
+        {
+            const OtherProgramHandle reader(table, GENERIC_READ, all);
+            ASSERT_TRUE(reader.open());
+            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
+                      inPlace ? "Cannot create file " + table : "");
+        }
+        EXPECT_EQ(bytesOf(table), inPlace ? "old\r\n" : "new\r\n");
+    }
+    std::vector<std::wstring> expected = {L"LvlTypes.txt", L"plain.txt"};
+    if (linked) {
+        expected.emplace_back(L"second link.txt");
+    }
+    EXPECT_EQ(folderNames(), expected);
+}
+
 // The owner's "do not touch": the read-only attribute refuses the save and the file stays.
 TEST_F(WinFileIoTest, SaveRefusesAReadOnlyFile) {
     const std::string file = path("LvlTypes.txt");
@@ -297,9 +339,11 @@ TEST_F(WinFileIoTest, ASaveRemovesTheTablesStaleTemporaries) {
     // Process numbers are multiples of four below 2^26 or so; this one runs nowhere.
     const std::string stale = path(".LvlTypes.txt.quorvel-4194303-0.tmp");
     const std::string held = path(".LvlTypes.txt.quorvel-4194303-1.tmp");
-    const std::string others[] = {path(".Other.txt.quorvel-4194303-0.tmp"),
-                                  path("LvlTypes.txt.quorvel-4194303-0.tmp"),
-                                  path(".LvlTypes.txt.quorvel-4194303-0.bak")};
+    const std::string others[] = {
+        path(".Other.txt.quorvel-4194303-0.tmp"), path("LvlTypes.txt.quorvel-4194303-0.tmp"),
+        path(".LvlTypes.txt.quorvel-4194303-0.bak"),
+        // A user's own, of another form than the program's.
+        path(".LvlTypes.txt.quorvel-backup.tmp"), path(".LvlTypes.txt.quorvel-04194303-0.tmp")};
     for (const std::string& name : {stale, held}) {
         write(name, "left");
     }

@@ -1,0 +1,126 @@
+// Saves through symbolic links follow them as the system does for the user who saves:
+// with fs.protected_symlinks, a link that another user planted in a sticky folder that
+// anyone may write (as /tmp is) is refused, as cat and every other program refuse it,
+// whether it points at the user's own table or at a file that Save As would make. A link
+// the user may follow stays a link, and its target is saved.
+
+#include "ChildProcess.h"
+#include "ProtectedSymlinks.h"
+#include "TempDir.h"
+#include "table/TableDocument.h"
+#include "table/TableError.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+using test::asUser;
+using test::Nobody;
+using test::NoGroup;
+using test::Other;
+using test::ProtectedSymlinks;
+using test::TempDir;
+namespace fs = std::filesystem;
+
+const std::string OldText = "Name\tA\nfirst\t0\n";
+const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
+
+struct LinkCase {
+    const char* name;
+    uid_t saver; // 0 for root
+    // The owner of the link in the sticky folder; the folder is root's.
+    uid_t linkOwner;
+    // Whether the link points at the saver's table or at a file that is not there yet.
+    bool toNewFile;
+    bool refused;
+};
+
+constexpr LinkCase linkCases[] = {
+    {"a user, another user's link to their table", Nobody, Other, false, true},
+    {"a user, another user's dangling link", Nobody, Other, true, true},
+    {"root, another user's link to root's table", 0, Other, false, true},
+    {"a user, their own link to their table", Nobody, Nobody, false, false},
+    {"a user, their own dangling link", Nobody, Nobody, true, false},
+    {"a user, a link of the folder's owner", Nobody, 0, false, false},
+};
+
+std::string saveMessage(const TableDocument& document, const std::string& path) {
+    try {
+        document.Save(path);
+    } catch (const TableError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make the links of other users these cases need";
+    }
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    TempDir::write(dir.file("loaded.txt"), OldText);
+    TableDocument document;
+    document.Load(dir.file("loaded.txt"));
+
+    const ProtectedSymlinks protection;
+    if (!protection.isOn()) {
+        GTEST_SKIP() << protection.whyNot();
+    }
+    for (const LinkCase& c : linkCases) {
+        SCOPED_TRACE(c.name);
+        const std::string home = dir.file(std::string("home-") + std::to_string(&c - linkCases));
+        const std::string sticky = home + "-sticky";
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), c.saver, c.saver == 0 ? 0 : NoGroup), 0);
+        ASSERT_EQ(::mkdir(sticky.c_str(), 0755), 0);
+        ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+        const std::string table = home + "/LvlTypes.txt";
+        TempDir::write(table, OldText);
+        ASSERT_EQ(::chown(table.c_str(), c.saver, c.saver == 0 ? 0 : NoGroup), 0);
+        const std::string target = c.toNewFile ? home + "/New.txt" : table;
+        const std::string link = sticky + "/LvlTypes.txt";
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner == 0 ? 0 : NoGroup), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(table.c_str(), &before), 0);
+
+        const auto save = [&] { return saveMessage(document, link); };
+        const std::string message = c.saver == 0 ? save() : asUser(c.saver, NoGroup, save);
+
+        EXPECT_EQ(message, c.refused ? "Cannot create file " + link : "");
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link).string(), target);
+        const std::string saved = c.refused ? OldText : NewText;
+        if (c.toNewFile) {
+            EXPECT_EQ(fs::exists(target), !c.refused);
+            EXPECT_EQ(TempDir::read(table), OldText);
+            if (!c.refused) {
+                EXPECT_EQ(TempDir::read(target), NewText);
+            }
+        } else {
+            EXPECT_EQ(TempDir::read(table), saved);
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(table.c_str(), &after), 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        if (c.refused) {
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        }
+        EXPECT_EQ(fs::directory_entry(home).exists(), true);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, c.toNewFile && !c.refused ? 2u : 1u) << "something left beside";
+    }
+}
+
+} // namespace
+} // namespace quorvel
