@@ -8,6 +8,7 @@
 
 #include "AllocationCap.h"
 #include "ChildProcess.h"
+#include "Sanitizer.h"
 #include "TempDir.h"
 #include "table/MemoryCheck.h"
 #include "table/TableBytes.h"
@@ -24,14 +25,6 @@
 #include <sys/resource.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QUORVEL_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVEL_SANITIZED 1
-#endif
-#endif
 
 namespace quorvel {
 namespace {
@@ -62,7 +55,7 @@ bool writeSparse(const std::string& path, const std::string& head, std::uint64_t
 // Runs action in a child under the guards; a refusal that needed the cap is no refusal.
 int inGuardedChild(const std::function<Outcome()>& action) {
     return test::inChild([&] {
-#ifndef QUORVEL_SANITIZED
+#if !QUORVEL_ASAN
         long pages = 0;
         if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(statm, "%ld", &pages) != 1) {
