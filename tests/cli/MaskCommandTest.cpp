@@ -21,13 +21,10 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 namespace quorvel {
@@ -111,16 +108,13 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     return outcome;
 }
 #else
-// Runs the built quorvel-mask with args, its output caught in files of dir.
-Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
-                const std::string& outPath = "") {
+// Runs the built quorvel-mask with args in a child made ready by setUp (false: it could not
+// be), its output caught in files of dir (or outPath); a child ended by a signal has 128 + the
+// signal as its status, as a shell gives it.
+Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::function<bool()>& setUp, const std::string& outPath = "") {
     const std::string out = outPath.empty() ? dir.file("stdout") : outPath;
     const std::string err = dir.file("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
     std::vector<std::string> words{QUORVEL_MASK_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -128,21 +122,33 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || !setUp()) {
+            _exit(126);
+        }
+        ::execv(QUORVEL_MASK_PROGRAM, argv.data());
+        _exit(127);
+    }
     Outcome outcome;
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, QUORVEL_MASK_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.status = WEXITSTATUS(status);
+    if (waitpid(pid, &status, 0) == pid) {
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (outPath.empty()) {
         outcome.out = TempDir::read(out);
     }
     outcome.err = TempDir::read(err);
     return outcome;
+}
+
+// The same in a child as the test runner leaves it.
+Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
+                const std::string& outPath = "") {
+    return runMaskInChild(
+        dir, args, [] { return true; }, outPath);
 }
 #endif
 
@@ -262,40 +268,6 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
 #endif
 
 #ifndef _WIN32
-// Runs the built quorvel-mask with args in a child made ready by setUp (false: it could not
-// be), its output caught in files of dir; a child ended by a signal has 128 + the signal
-// as its status, as a shell gives it.
-Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
-                       const std::function<bool()>& setUp) {
-    const std::string out = dir.file("stdout");
-    const std::string err = dir.file("stderr");
-    std::vector<std::string> words{QUORVEL_MASK_PROGRAM};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || !setUp()) {
-            _exit(126);
-        }
-        ::execv(QUORVEL_MASK_PROGRAM, argv.data());
-        _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    outcome.out = TempDir::read(out);
-    outcome.err = TempDir::read(err);
-    return outcome;
-}
-
 // Adds to the sanitizer's options of a program about to start.
 void addSanitizerOptions(const std::string& more) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
