@@ -324,6 +324,16 @@ TEST_F(SystemPaths, ANameThatIsNoUtf8OpensAndSavesItsOwnFile) {
 }
 
 TEST_F(SystemPaths, TheDialogOpensTheFileItShowsAndRefusesANameItShowsForTwo) {
+    // In a folder that is no UTF-8 either, the Latin-1 T\xe4belle.
+    const std::string folder = m_base + "/T\xe4"
+                                        "belle";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string inFolder = folder + "/LvlTypes.txt";
+    writeLfTable(inFolder);
+    openTable(platform::fromFilePath(inFolder));
+    EXPECT_EQ(m_form->windowTitle(), caption(m_base + "/T\\xe4belle/LvlTypes.txt"));
+    EXPECT_TRUE(showsTheLfTable());
+
     const std::string latin1 = m_base + "/caf\xe9.txt";
     const QString shown = platform::fromFilePath(latin1); // caf\ufffd.txt
     writeLfTable(latin1);
