@@ -78,7 +78,7 @@ std::optional<std::string> entryShownAs(const std::string& folder, const QString
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        const std::string& bytes = entry->path().filename().native();
+        const std::string bytes = entry->path().filename().native();
         if (QFile::decodeName(QByteArray::fromStdString(bytes)) == part) {
             found.push_back(bytes);
         }
