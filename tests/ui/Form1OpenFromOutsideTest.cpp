@@ -331,7 +331,8 @@ TEST_F(SystemPaths, TheDialogOpensTheFileItShowsAndRefusesANameItShowsForTwo) {
     const std::string inFolder = folder + "/LvlTypes.txt";
     writeLfTable(inFolder);
     openTable(platform::fromFilePath(inFolder));
-    EXPECT_EQ(m_form->windowTitle(), caption(m_base + "/T\\xe4belle/LvlTypes.txt"));
+    EXPECT_EQ(m_form->windowTitle(), caption(m_base + "/T\\xe4belle/LvlTypes.txt"))
+        << m_form->windowTitle().toStdString();
     EXPECT_TRUE(showsTheLfTable());
 
     const std::string latin1 = m_base + "/caf\xe9.txt";
