@@ -1,10 +1,14 @@
 #include "platform/Application.h"
+#include "platform/CommandLine.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char* argv[]) {
-    quorvel::platform::Application application(argc, argv);
+    // The toolkit reads its options only before a "--"; every argument after it is a file.
+    quorvel::platform::CommandLine commandLine(argc, argv);
+    quorvel::platform::Application application(commandLine.toolkitArgc(),
+                                               commandLine.toolkitArgv());
     quorvel::startUp(application);
 
     // The first window created is the main window: closing it ends the program.
@@ -16,10 +20,9 @@ int main(int argc, char* argv[]) {
 
     form1.show();
     // A table named on the command line (by a desktop's "Open with", or a file dropped on
-    // the program) opens as soon as the window is up. Windows hands the command line over
-    // in UTF-16, and arguments() reads it so, whatever the code page.
-    if (const QString table = quorvel::commandLineFile(QCoreApplication::arguments());
-        !table.isEmpty()) {
+    // the program) opens as soon as the window is up, by the name the system gave.
+    if (const std::string table = quorvel::commandLineFile(commandLine.arguments());
+        !table.empty()) {
         form1.openFileLater(table);
     }
     return application.exec();

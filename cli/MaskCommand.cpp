@@ -6,6 +6,7 @@
 #include "table/LineRange.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
+#include "table/ShownText.h"
 #include "table/TableBytes.h"
 #include "table/TableError.h"
 
@@ -54,22 +55,9 @@ std::optional<std::size_t> parseLineNumber(std::string_view text) {
     return number;
 }
 
-// An argument as the user typed it, in quotes; bytes that do not print are shown as \xNN so
-// that the message stays one line.
+// An argument as the user typed it, in quotes, shown so that the message stays one line.
 std::string quoted(std::string_view arg) {
-    std::string text = "'";
-    for (const char c : arg) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            constexpr char Hex[] = "0123456789abcdef";
-            text += "\\x";
-            text += Hex[byte >> 4];
-            text += Hex[byte & 0xF];
-        } else {
-            text += c;
-        }
-    }
-    return text + "'";
+    return "'" + shownText(arg) + "'";
 }
 
 std::string lineError(std::string_view arg) {
@@ -178,7 +166,8 @@ int MaskCommand::usageError(const std::string& what) {
 }
 
 int MaskCommand::failure(std::string_view message) {
-    const std::string text = "quorvel-mask: " + errorText(message) + "\n";
+    // The path in the message is shown as an argument is, control characters and all.
+    const std::string text = "quorvel-mask: " + errorText(shownText(message)) + "\n";
     std::fputs(text.c_str(), m_err);
     return 1;
 }

@@ -45,6 +45,7 @@ int wmain(int argc, wchar_t** argv) {
     return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }
 #else
+#include <csignal>
 #include <sched.h>
 
 namespace {
@@ -63,6 +64,9 @@ unsigned workerCount() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a write of the output then fails with EFBIG and
+    // is told as any failed write, instead of the system ending the program part way.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }

@@ -1,7 +1,9 @@
 #include "platform/FileDialog.h"
 
 #include "platform/FileDialogTestGuard.h"
+#include "platform/FilePath.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <optional>
@@ -26,6 +28,32 @@ QStringList FileDialog::nameFiltersOf(const QString& filter) {
     return filters;
 }
 
+void FileDialog::setFileName(const QString& fileName) {
+    m_fileName = fileName;
+    m_filePath = filePathOfName(fileName);
+}
+
+void FileDialog::setFilePath(const std::string& path) {
+    m_fileName = fromFilePath(path);
+    m_filePath = path;
+}
+
+void FileDialog::confirm(const QString& chosen) {
+#ifdef _WIN32
+    m_fileName = QFileInfo(chosen).absoluteFilePath();
+    m_filePath = filePathOfName(m_fileName);
+#else
+    // Made absolute as the system takes it: the toolkit would tidy "sub/.." away as text.
+    m_filePath = filePathOfName(chosen);
+    if (m_filePath) {
+        m_filePath = absoluteFilePath(*m_filePath);
+        m_fileName = fromFilePath(*m_filePath);
+    } else {
+        m_fileName = QFileInfo(chosen).isAbsolute() ? chosen : QDir::currentPath() + u'/' + chosen;
+    }
+#endif
+}
+
 FileDialogRequest FileDialog::request(QWidget* parent) const {
     FileDialogRequest shown;
     shown.save = m_kind == Kind::Save;
@@ -35,7 +63,14 @@ FileDialogRequest FileDialog::request(QWidget* parent) const {
     const QFileInfo name(m_fileName);
     // A bare name opens in the working folder; a path opens in its own folder.
     if (m_fileName.contains(u'/') || name.isAbsolute()) {
+#ifdef _WIN32
         shown.directory = name.absolutePath();
+#else
+        // The folder the system finds the file in, which the toolkit, tidying "sub/.." away
+        // as text, would not find where sub is a link to another folder.
+        const QString folder = QFileInfo(name.path()).canonicalFilePath();
+        shown.directory = folder.isEmpty() ? name.absolutePath() : folder;
+#endif
     }
     shown.initialName = name.fileName();
     return shown;
@@ -51,7 +86,7 @@ bool FileDialog::execute(QWidget* parent) {
     if (!answer) {
         return false;
     }
-    m_fileName = QFileInfo(*answer).absoluteFilePath();
+    confirm(*answer);
     return true;
 }
 
@@ -66,7 +101,7 @@ bool FileDialog::runDialog(const FileDialogRequest& shown) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
-    m_fileName = dialog.selectedFiles().constFirst();
+    confirm(dialog.selectedFiles().constFirst());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "TableBytes.h"
 
+#include "MemoryCheck.h"
 #include "RtfReader.h"
 #include "TableError.h"
 #include "TableText.h"
@@ -30,6 +31,7 @@ TableBytes::TableBytes(const std::string& path) : m_file(path), m_size(m_file.si
         return;
     }
     try {
+        ensureMemoryToLoad(m_file);
         std::string content(static_cast<std::size_t>(m_size), '\0');
         read(0, content.data(), content.size());
         m_file.ensureUnchanged();

@@ -2,6 +2,7 @@
 
 #include "FileIo.h"
 #include "LineSplitter.h"
+#include "MemoryCheck.h"
 #include "RtfReader.h"
 #include "TableError.h"
 #include "TableText.h"
@@ -124,6 +125,7 @@ TextBuffer TextBuffer::fromText(std::string_view text) {
 TextBuffer TextBuffer::fromFile(FileReader& file) {
     TextBuffer buffer;
     try {
+        ensureMemoryToLoad(file);
         const auto size = static_cast<std::size_t>(file.sizeWhenOpened());
         buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
         buffer.m_size = size;

@@ -27,8 +27,8 @@ public:
     // other content as it is. A large file is read in pieces by a few threads at once,
     // each finding the line starts of its piece while it is in the cache; a system that
     // gives no threads has it all read by the calling one. "Failed to Load Stream" when
-    // it cannot be read or memory runs out; whether the file changed meanwhile is the
-    // caller's to ask (readUnchanged).
+    // it cannot be read or memory runs out, or would (ensureMemoryToLoad); whether the
+    // file changed meanwhile is the caller's to ask (readUnchanged).
     static TextBuffer fromFile(FileReader& file);
 
     std::size_t lineCount() const { return m_lineCount; }

@@ -2,8 +2,10 @@
 
 #include "platform/Application.h"
 #include "table/ErrorText.h"
+#include "table/ShownText.h"
 
 #include <QIcon>
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -16,9 +18,17 @@ static void initUiResources() {
 namespace quorvel {
 
 void startUp(platform::Application& application) {
+#ifdef SIGXFSZ
+    // Past a file-size limit (ulimit -f) a write fails with EFBIG and the save puts the
+    // table back, as on a full disk, instead of the system ending the program part way
+    // through writing it.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     initUiResources();
     application.setTitle(QStringLiteral("Quorvel"));
-    application.setErrorTextRule([](std::string_view message) { return errorText(message); });
+    // A path in the message is shown as the caption shows it.
+    application.setErrorTextRule(
+        [](std::string_view message) { return errorText(shownText(message)); });
     QIcon icon;
     for (const int size : {16, 32, 48}) {
         icon.addFile(QStringLiteral(":/icons/quorvel-%1.png").arg(size), QSize(size, size));
@@ -26,8 +36,8 @@ void startUp(platform::Application& application) {
     application.setWindowIcon(icon);
 }
 
-QString commandLineFile(const QStringList& arguments) {
-    return arguments.size() > 1 ? arguments.at(1) : QString();
+std::string commandLineFile(const std::vector<std::string>& arguments) {
+    return arguments.empty() ? std::string() : arguments.front();
 }
 
 } // namespace quorvel

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace quorvel {
 
@@ -15,9 +15,10 @@ class Application;
 // through here, so they run the same program.
 void startUp(platform::Application& application);
 
-// The table named on the command line (arguments as QCoreApplication gives them, the
-// program first): `quorvel FILE` opens FILE. Empty when none is named; names after the
-// first are left alone.
-QString commandLineFile(const QStringList& arguments);
+// The table named on the command line, from the program's arguments (as
+// platform::CommandLine gives them, without the program's name): `quorvel FILE` and
+// `quorvel -- FILE` open FILE. Empty when none is named; names after the first are left
+// alone.
+std::string commandLineFile(const std::vector<std::string>& arguments);
 
 } // namespace quorvel

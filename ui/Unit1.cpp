@@ -9,13 +9,14 @@
 #include "platform/ShortCutCode.h"
 #include "platform/StringGrid.h"
 #include "table/RowMask.h"
+#include "table/ShownText.h"
+#include "table/TableError.h"
 
 #include <QCheckBox>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace quorvel {
@@ -211,13 +213,23 @@ void TForm1::createMenu() {
 
 namespace {
 
+// The file a dialog's confirmed name stands for. A name that stands for several files of
+// its folder (names that are no UTF-8, which the dialog shows alike) opens and saves none
+// of them: refused as a file that cannot be opened, or created.
+std::string chosenFile(const platform::FileDialog& dialog,
+                       TableError (*refusal)(const std::string& path)) {
+    if (const std::optional<std::string>& path = dialog.filePath()) {
+        return *path;
+    }
+    throw refusal(platform::toFilePath(dialog.fileName()));
+}
+
 // The one local file a drag carries, or an empty string when it carries anything else.
-QString draggedFile(const QMimeData* data) {
+std::string draggedFile(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
         return {};
     }
-    const QUrl url = data->urls().constFirst();
-    return url.isLocalFile() ? url.toLocalFile() : QString();
+    return platform::filePathOfUrl(data->urls().constFirst());
 }
 
 } // namespace
@@ -226,13 +238,13 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
     // The file is read as the drag enters: on X11 a source may no longer hand its data
     // over once the drop has begun.
     m_draggedFile = draggedFile(event->mimeData());
-    if (!m_draggedFile.isEmpty()) {
+    if (!m_draggedFile.empty()) {
         event->acceptProposedAction();
     }
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_draggedFile.isEmpty()) {
+    if (!m_draggedFile.empty()) {
         event->acceptProposedAction();
     }
 }
@@ -242,11 +254,11 @@ void TForm1::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    QString path = draggedFile(event->mimeData());
-    if (path.isEmpty()) {
-        path = std::exchange(m_draggedFile, QString());
+    std::string path = draggedFile(event->mimeData());
+    if (path.empty()) {
+        path = std::exchange(m_draggedFile, std::string());
     }
-    if (path.isEmpty()) {
+    if (path.empty()) {
         return;
     }
     event->acceptProposedAction();
@@ -259,19 +271,19 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Edit1) {
         switch (event->type()) {
         case QEvent::DragEnter:
-            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).isEmpty()) {
+            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).empty()) {
                 break;
             }
             dragEnterEvent(static_cast<QDragEnterEvent*>(event));
             return true;
         case QEvent::DragMove:
-            if (m_draggedFile.isEmpty()) {
+            if (m_draggedFile.empty()) {
                 break;
             }
             dragMoveEvent(static_cast<QDragMoveEvent*>(event));
             return true;
         case QEvent::Drop:
-            if (m_draggedFile.isEmpty()) {
+            if (m_draggedFile.empty()) {
                 break;
             }
             dropEvent(static_cast<QDropEvent*>(event));
@@ -334,33 +346,32 @@ void TForm1::FormCreate() {
 void TForm1::OpenO1Click() {
     setWindowTitle(QStringLiteral("Calc Quorvel"));
     if (Open1.execute(this)) {
-        loadTable(Open1.fileName());
+        loadTable(chosenFile(Open1, &TableError::cannotOpen));
     }
     showTable();
 }
 
-void TForm1::openFileLater(const QString& path) {
+void TForm1::openFileLater(const std::string& path) {
     QTimer::singleShot(
         0, this, [this, path] { platform::Application::runCommand([&] { openFile(path); }); });
 }
 
-void TForm1::openFile(const QString& path) {
+void TForm1::openFile(const std::string& path) {
     setWindowTitle(QStringLiteral("Calc Quorvel"));
     // As though it were confirmed in the dialog, which then offers it next time.
-    Open1.setFileName(QFileInfo(path).absoluteFilePath());
-    loadTable(Open1.fileName());
+    Open1.setFilePath(platform::absoluteFilePath(path));
+    loadTable(*Open1.filePath());
     showTable();
 }
 
-void TForm1::loadTable(const QString& path) {
-    std::string name = platform::toFilePath(path);
-    m_document.Load(name);
-    m_document.setOpenedFileName(std::move(name));
+void TForm1::loadTable(const std::string& path) {
+    m_document.Load(path);
+    m_document.setOpenedFileName(path);
 }
 
 void TForm1::showTable() {
     setWindowTitle(windowTitle() + QStringLiteral("  ") +
-                   platform::fromFilePath(m_document.OpenedFileName()));
+                   QString::fromStdString(shownText(m_document.OpenedFileName())));
     m_document.FillGridFromText();
     MyGrid->invalidateCells();
 }
@@ -373,7 +384,7 @@ void TForm1::SaveS1Click() {
 
 void TForm1::SaveAs1Click() {
     if (Save1.execute(this)) {
-        m_document.Save(platform::toFilePath(Save1.fileName()));
+        m_document.Save(chosenFile(Save1, &TableError::cannotCreate));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
+#include <string>
 
 class QCheckBox;
 class QLabel;
@@ -40,8 +41,9 @@ public:
     // Opens path as File > Open does when its dialog confirms that name: the caption, the
     // grid and, when the load fails, the error box with the caption left at "Calc
     // Quorvel". It runs as a command of its own once the current event is done: for a
-    // table named on the command line or dropped on the window.
-    void openFileLater(const QString& path);
+    // table named on the command line or dropped on the window. The path is the
+    // system's (see platform/FilePath.h): exactly that file opens, and Save writes it.
+    void openFileLater(const std::string& path);
 
     // How much the window's places and sizes were scaled for its font.
     double layoutScale() const { return m_layout.scale(); }
@@ -58,10 +60,10 @@ private:
     void createControls();
     void createMenu();
     void placeLabel1();
-    void openFile(const QString& path);
+    void openFile(const std::string& path);
     // Open's two halves: path into the text buffer and the opened file name, then the
     // caption and the grid from them.
-    void loadTable(const QString& path);
+    void loadTable(const std::string& path);
     void showTable();
     // Keeps the stored place where the whole window fits on the screen that holds it,
     // otherwise moves the window onto that screen; its size stays.
@@ -96,7 +98,7 @@ private:
     platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
     QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
     bool m_placedOnScreen = false; // the first showing has checked the place
-    QString m_draggedFile;         // the file a drag over the window carries, if one
+    std::string m_draggedFile;     // the file a drag over the window carries, if one
 
     // Owned by the window through their parents.
     platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell

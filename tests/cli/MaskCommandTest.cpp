@@ -1,8 +1,14 @@
+#include "Sanitizer.h"
 #include "TempDir.h"
+#include "table/MemoryCheck.h"
 
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,13 +21,10 @@
 #else
 #include <fcntl.h>
 #include <grp.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 #endif
 
 namespace quorvel {
@@ -105,16 +108,13 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     return outcome;
 }
 #else
-// Runs the built quorvel-mask with args, its output caught in files of dir.
-Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
-                const std::string& outPath = "") {
+// Runs the built quorvel-mask with args in a child made ready by setUp (false: it could not
+// be), its output caught in files of dir (or outPath); a child ended by a signal has 128 + the
+// signal as its status, as a shell gives it.
+Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::function<bool()>& setUp, const std::string& outPath = "") {
     const std::string out = outPath.empty() ? dir.file("stdout") : outPath;
     const std::string err = dir.file("stderr");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-
     std::vector<std::string> words{QUORVEL_MASK_PROGRAM};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -122,21 +122,33 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || !setUp()) {
+            _exit(126);
+        }
+        ::execv(QUORVEL_MASK_PROGRAM, argv.data());
+        _exit(127);
+    }
     Outcome outcome;
-    pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, QUORVEL_MASK_PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
-        outcome.status = WEXITSTATUS(status);
+    if (waitpid(pid, &status, 0) == pid) {
+        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (outPath.empty()) {
         outcome.out = TempDir::read(out);
     }
     outcome.err = TempDir::read(err);
     return outcome;
+}
+
+// The same in a child as the test runner leaves it.
+Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
+                const std::string& outPath = "") {
+    return runMaskInChild(
+        dir, args, [] { return true; }, outPath);
 }
 #endif
 
@@ -256,38 +268,27 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
 #endif
 
 #ifndef _WIN32
+// Adds to the sanitizer's options of a program about to start.
+void addSanitizerOptions(const std::string& more) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(sanitizer ? sanitizer : "") + ":" + more;
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
 // Runs quorvel-mask as the user nobody allowed no process beyond itself, so that no
 // thread can be started: a container's limit, or a user who has reached ulimit -u.
 Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
-    const std::string out = dir.file("stdout");
-    const std::string err = dir.file("stderr");
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    return runMaskInChild(dir, {table}, [] {
         const rlimit none{1, 1};
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
-            ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
             ::setrlimit(RLIMIT_NPROC, &none) != 0) {
-            _exit(126);
+            return false;
         }
         // LeakSanitizer, where the program is built with it, needs a thread of its own
         // to check at exit; the check is the other tests' to make.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        const std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
-        ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-        ::execl(QUORVEL_MASK_PROGRAM, QUORVEL_MASK_PROGRAM, table.c_str(),
-                static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    outcome.out = TempDir::read(out);
-    outcome.err = TempDir::read(err);
-    return outcome;
+        addSanitizerOptions("detect_leaks=0");
+        return true;
+    });
 }
 
 TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
@@ -311,6 +312,67 @@ TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
     EXPECT_TRUE(alone.out.ends_with("\n20000\tr20000\t-2147483648\n"));
 }
 #endif
+
+#ifndef _WIN32
+// Past a file-size limit (ulimit -f) the output fails as any failed write does, under
+// SIGXFSZ as a shell leaves it, whose default would end the program part way.
+TEST_F(MaskCommandTest, OutputPastTheFileSizeLimitIsAFailedWrite) {
+    std::string lines = "Name\r\n";
+    for (int line = 2; line <= 20000; ++line) {
+        lines += record("r" + std::to_string(line), std::string(32, '0')) + "\n";
+    }
+    TempDir::write(m_table, lines);
+    const Outcome outcome = runMaskInChild(m_dir, {m_table}, [] {
+        constexpr rlim_t Limit = 64 * 1024;
+        const rlimit limit{Limit, Limit};
+        return std::signal(SIGXFSZ, SIG_DFL) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    });
+    EXPECT_EQ(outcome.status, 1) << "128 + " << SIGXFSZ << " is the end by SIGXFSZ";
+    EXPECT_EQ(outcome.err, "quorvel-mask: Cannot write the output.\n");
+}
+
+// An RTF document is read whole: one whose text could take all the memory left is refused
+// before its buffer is asked for. The child's address space is bounded (its allocations,
+// under AddressSanitizer), so that a read that went ahead would fail, not fill the machine.
+TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
+    const std::optional<std::uint64_t> available = availableMemory();
+    ASSERT_TRUE(available);
+    TempDir::write(m_table, "{\\rtf1\\ansi Name\\par ");
+    if (::truncate(m_table.c_str(), static_cast<off_t>(*available / 2)) != 0) {
+        GTEST_SKIP() << "this file system holds no file of " << *available / 2 << " bytes";
+    }
+    const Outcome outcome = runMaskInChild(m_dir, {m_table}, [] {
+#if QUORVEL_ASAN
+        addSanitizerOptions("allocator_may_return_null=1:max_allocation_size_mb=1024");
+        return true;
+#else
+        constexpr rlim_t Bound = rlim_t{4} << 30;
+        const rlimit limit{Bound, Bound};
+        return ::setrlimit(RLIMIT_AS, &limit) == 0;
+#endif
+    });
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "quorvel-mask: Failed to Load Stream.\n");
+}
+#endif
+
+// A path in an error is shown as an argument in a usage error is: no line break, escape
+// sequence or stray byte reaches the terminal as it is.
+TEST_F(MaskCommandTest, APathInAnErrorShowsItsControlCharactersAsHex) {
+    const std::pair<std::string, std::string> names[] = {
+        {"two\nlines.txt", "two\\x0alines.txt"},
+        {"\x1b]0;title\x07\x1b[2J.txt", "\\x1b]0;title\\x07\\x1b[2J.txt"},
+#ifndef _WIN32
+        {"caf\xe9.txt", "caf\\xe9.txt"}, // no UTF-8, as only Linux names can be
+#endif
+    };
+    for (const auto& [name, shown] : names) {
+        const Outcome outcome = runMask(m_dir, {m_dir.file(name)});
+        EXPECT_EQ(outcome.status, 1) << shown;
+        EXPECT_EQ(outcome.err, "quorvel-mask: Cannot open file " + m_dir.file(shown) + ".\n");
+    }
+}
 
 TEST_F(MaskCommandTest, AWrongCallSaysWhatIsWrongThenPrintsTheUsageAndExitsWithTwo) {
     const struct {

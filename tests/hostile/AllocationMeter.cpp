@@ -1,5 +1,6 @@
 #include "AllocationMeter.h"
 
+#include "AllocationCap.h"
 #include "AllocationFault.h"
 
 #include <atomic>
@@ -15,7 +16,7 @@ std::atomic<std::size_t> g_peak{0};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 
 void* allocate(std::size_t size) noexcept {
-    if (quorvel::test::AllocationFault::failsNow()) {
+    if (quorvel::test::AllocationFault::failsNow() || quorvel::test::AllocationCap::refuses(size)) {
         return nullptr;
     }
     void* block = std::malloc(size + kHeader);

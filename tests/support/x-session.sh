@@ -1,9 +1,13 @@
 # Sourced by the scripts that drive the built program on a virtual X display. The caller
 # defines fail MESSAGE (what a failed check does) before calling these.
 #   start_xvfb WORKDIR      starts Xvfb on a free display (1280 x 1024) and exports DISPLAY
+#   start_openbox WORKDIR   starts the openbox window manager there (its pid in wm_pid) and
+#                           waits until it manages the screen
 #   find_window PATTERN [TRIES]  waits (TRIES tenths of a second, 200 unless given) for a
 #                           shown window whose caption matches, prints its id
 #   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
+#   wait_for_exit PID       waits ten seconds at most for the program to end with status 0,
+#                           else fails (and ends it)
 
 start_xvfb() {
     local work=$1 display_number
@@ -21,6 +25,16 @@ start_xvfb() {
     unset QT_QPA_PLATFORM
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -m 700 "$work/runtime"
+}
+
+start_openbox() {
+    local work=$1
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
 }
 
 # xdotool's own --sync gives up with BadWindow when another window vanishes during its
@@ -46,4 +60,14 @@ expect_clipboard() {
         sleep 0.05
     done
     fail "clipboard holds '$got', expected '$wanted'"
+}
+
+wait_for_exit() {
+    local pid=$1
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" || fail "the program ended with status $?"; return; }
+        sleep 0.1
+    done
+    fail "the program did not end"
+    kill "$pid" 2>/dev/null || true
 }

@@ -1,5 +1,6 @@
 #include "table/TableDocument.h"
 
+#include "Sanitizer.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/RowMask.h"
@@ -16,16 +17,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#endif
-
-// gcc names AddressSanitizer with a macro, clang through __has_feature.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QUORVEL_CLANG_ASAN 1
-#endif
-#endif
-#ifndef QUORVEL_CLANG_ASAN
-#define QUORVEL_CLANG_ASAN 0
 #endif
 
 namespace quorvel {
@@ -111,7 +102,7 @@ TEST_F(TableDocumentTest, AFailedLoadLeavesEverythingAsItWas) {
 // Windows has no address-space limit for a child to run under.
 #ifndef _WIN32
 TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
-#if defined(__SANITIZE_ADDRESS__) || QUORVEL_CLANG_ASAN
+#if QUORVEL_ASAN
     // AddressSanitizer maps terabytes of shadow memory and its allocator cannot report a
     // failed allocation under an address-space limit: the limit would test it, not us.
     GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";

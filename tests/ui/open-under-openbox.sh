@@ -28,12 +28,8 @@ source "$(dirname "$0")/../support/x-session.sh"
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 export QT_SCALE_FACTOR=2
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+start_openbox "$work"
+pids+=("$wm_pid")
 
 failures=0
 fail() {
@@ -54,16 +50,6 @@ expect_on_screen() {
     [ "$((x - left))" -ge 0 ] && [ "$((y - top))" -ge 0 ] &&
         [ "$((x + w + right))" -le 1280 ] && [ "$((y + h + bottom))" -le 1024 ] ||
         fail "the window does not lie wholly on the 1280 x 1024 screen"
-}
-
-wait_for_exit() {
-    local pid=$1
-    for _ in $(seq 100); do
-        kill -0 "$pid" 2>/dev/null || { wait "$pid" || fail "the program ended with status $?"; return; }
-        sleep 0.1
-    done
-    fail "the program did not end"
-    kill "$pid" 2>/dev/null || true
 }
 
 # A table whose first data line has no bit set.

@@ -233,4 +233,16 @@ keys ctrl+alt+c
 keys ctrl+alt+d
 expect_clipboard "$first"
 quit_with_ctrl_q "the program opened with a table"
+
+# After "--" every argument is a table, one named like the toolkit's own -reverse too; it
+# is found in the working folder, from the wide command line.
+cp "$table" "$named_dir/-reverse"
+(cd "$named_dir" && exec "$wine" "$app/quorvel.exe" -- -reverse) >"$work/quorvel.log" 2>&1 &
+app_pid=$!
+window=$(find_window '^Calc Quorvel  ' 300) || fail "'quorvel.exe -- -reverse' opened no table"
+caption=$(xdotool getwindowname "$window")
+[ "$caption" = "Calc Quorvel  $(winpath "$named_dir/-reverse")" ] ||
+    fail "caption with '-- -reverse' is '$caption'"
+focus "$window"
+quit_with_ctrl_q "the program opened with '-- -reverse'"
 echo "PASS (screenshots in $work: start, table, locked, about, error)"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace quorvel {
+
+class FileReader;
+
+// The memory the system can still give without taking it from what already runs:
+// MemAvailable of /proc/meminfo on Linux; on Windows the least of the physical memory,
+// the commit charge and the process's address space that GlobalMemoryStatusEx reports
+// available. std::nullopt where the system does not say.
+std::optional<std::uint64_t> availableMemory();
+
+// "Failed to Load Stream" when reading the file whole, as Load does, would take more
+// memory than the system can still give. Asked before anything is allocated for the
+// file: Linux hands out a buffer larger than it can fill and ends the program once it is
+// filled, and Windows pages the whole machine to a halt first.
+void ensureMemoryToLoad(const FileReader& file);
+
+} // namespace quorvel
