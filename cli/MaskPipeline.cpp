@@ -4,6 +4,7 @@
 #include "table/RowFill.h"
 #include "table/RowMask.h"
 #include "table/TableBytes.h"
+#include "table/WorkerThreads.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,28 +50,20 @@ MaskPipeline::MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned wor
     : m_bytes(bytes), m_out(out), m_workerCount(std::clamp(workerCount, 1u, MostWorkers)),
       m_rangeSize(std::max<std::size_t>(rangeSize, 1)),
       m_rangeCount(static_cast<std::size_t>((bytes.size() + m_rangeSize - 1) / m_rangeSize)),
-      m_startThread(startThread
-                        ? std::move(startThread)
-                        : [](std::function<void()> body) { return std::thread(std::move(body)); }),
+      m_startThread(std::move(startThread)),
       // One for every worker to fill and two complete ones waiting for the range before
       // them: a block of empty lines' output is two megabytes.
       m_blocks(static_cast<std::size_t>(m_workerCount) + 2), m_lineCounts(m_rangeCount),
       m_counted(m_rangeCount), m_firstLine(m_rangeCount + 1) {}
 
 void MaskPipeline::run() {
-    std::vector<std::thread> threads;
-    const std::size_t helpers =
-        std::min<std::size_t>(m_workerCount - 1, m_rangeCount > 0 ? m_rangeCount - 1 : 0);
-    for (std::size_t i = 0; i < helpers; ++i) {
-        try {
-            threads.push_back(m_startThread([this] { work(); }));
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: those started and this one do the work
-        }
-    }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
+    {
+        // Those started and this one do the work, however many the system gave.
+        const std::size_t helpers =
+            std::min<std::size_t>(m_workerCount - 1, m_rangeCount > 0 ? m_rangeCount - 1 : 0);
+        const WorkerThreads threads(
+            helpers, [this](std::size_t) { work(); }, m_startThread);
+        work();
     }
     if (m_error) {
         std::rethrow_exception(m_error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/WorkerThreads.h"
+
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -32,9 +34,7 @@ public:
     // Past this many workers only the memory grows.
     static constexpr unsigned MostWorkers = 16;
 
-    // Starts a thread running the function it is given; throws std::system_error as
-    // std::thread does when the system has none to give.
-    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    using ThreadStarter = WorkerThreads::Starter;
 
     MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned workerCount,
                  std::size_t rangeSize = DefaultRangeSize, ThreadStarter startThread = {});
