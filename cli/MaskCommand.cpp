@@ -117,7 +117,9 @@ int MaskCommand::run(std::span<const std::string_view> args) {
 int MaskCommand::printAll(const std::string& path) {
     try {
         const TableBytes bytes(path);
-        MaskPipeline(bytes, m_out, m_workerCount).run();
+        if (!MaskPipeline(bytes, m_out, m_workerCount).run()) {
+            return failure("Cannot write the output");
+        }
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {
