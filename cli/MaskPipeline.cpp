@@ -61,9 +61,9 @@ MaskPipeline::MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned wor
       m_rangeSize(std::max<std::size_t>(rangeSize, 1)),
       m_rangeCount(static_cast<std::size_t>((bytes.size() + m_rangeSize - 1) / m_rangeSize)),
       m_startThread(std::move(startThread)),
-      // One for every worker to fill and some complete ones waiting for the range before
+      // One for every worker to fill and eight complete ones waiting for a range before
       // them: a block of empty lines' output is two megabytes.
-      m_blocks(static_cast<std::size_t>(m_workerCount) + 4),
+      m_blocks(static_cast<std::size_t>(m_workerCount) + 8),
       // The ranges taken but not yet written are fewer than the blocks and the workers:
       // a range's count is not overwritten while a later range may still look it up.
       m_counts(m_blocks.size() + m_workerCount + 2), m_pieces(m_blocks.size()) {
