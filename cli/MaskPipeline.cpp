@@ -13,7 +13,7 @@ namespace quorvel {
 
 namespace {
 
-// Set in every turn and state by a stop, so that whoever waits on one wakes.
+// Set in every turn and state by a stop, so that none of them is taken for a range's.
 constexpr std::uint64_t StopBit = std::uint64_t{1} << 63;
 
 // A count's state: the range it is of, in bits 2 on, and what is known of it below.
@@ -117,14 +117,14 @@ bool MaskPipeline::print(std::size_t k, LineRange& range) {
     std::atomic_thread_fence(std::memory_order_release);
     count.lines.store(range.lineCount(), std::memory_order_relaxed);
     count.state.store(tag | Counted);
-    count.state.notify_all();
+    m_countChanged.notifyAll();
     std::uint64_t lineIndex = 0;
     if (!firstLineOf(k, lineIndex)) {
         return false;
     }
     count.through.store(lineIndex + range.lineCount(), std::memory_order_relaxed);
     count.state.store(tag | Counted | Summed);
-    count.state.notify_all();
+    m_countChanged.notifyAll();
 
     // The block is free once the range that used it before has been written, and then
     // belongs to this worker alone until it is marked complete.
@@ -133,7 +133,7 @@ bool MaskPipeline::print(std::size_t k, LineRange& range) {
         if (m_stopped.load()) {
             return false;
         }
-        turn = waitWhile(block.turn, turn);
+        turn = m_blockFreed.waitWhile(block.turn, turn, [this] { return m_stopped.load(); });
     }
     const std::size_t most =
         mostPrinted(range.lineCount(), lineIndex + range.lineCount(), m_rangeSize);
@@ -169,7 +169,8 @@ bool MaskPipeline::firstLineOf(std::size_t k, std::uint64_t& first) {
             if (m_stopped.load()) {
                 return false;
             }
-            state = waitWhile(count.state, state);
+            state =
+                m_countChanged.waitWhile(count.state, state, [this] { return m_stopped.load(); });
         }
         const bool summed = (state & Summed) != 0;
         std::uint64_t lines = 0;
@@ -193,9 +194,7 @@ bool MaskPipeline::firstLineOf(std::size_t k, std::uint64_t& first) {
     return true;
 }
 
-// Every store that a notify follows is seq_cst: the notify asks whether anyone waits,
-// and that question must not pass the store, or a worker that just began to wait would
-// sleep on.
+// Every store that a notify follows is seq_cst, as ChangeWait needs.
 
 void MaskPipeline::writeReady() {
     // seq_cst throughout: a worker marks its block complete, then tries to write; the
@@ -219,8 +218,8 @@ void MaskPipeline::writeReady() {
                 // The block may go to the range that many after the one written.
                 Block& block = blockOf(written + i);
                 block.turn.store(2 * (written + i + m_blocks.size()));
-                block.turn.notify_all();
             }
+            m_blockFreed.notifyAll();
             m_written.store(written + n, std::memory_order_relaxed);
             if (!ok) {
                 m_writeFailed = true;
@@ -238,25 +237,16 @@ void MaskPipeline::writeReady() {
     }
 }
 
-std::uint64_t MaskPipeline::waitWhile(const std::atomic<std::uint64_t>& value, std::uint64_t old) {
-    std::uint64_t now = value.load(std::memory_order_acquire);
-    while (now == old && !m_stopped.load()) {
-        value.wait(old, std::memory_order_acquire);
-        now = value.load(std::memory_order_acquire);
-    }
-    return now;
-}
-
 void MaskPipeline::stop() {
     m_stopped.store(true);
     for (Block& block : m_blocks) {
         block.turn.fetch_or(StopBit);
-        block.turn.notify_all();
     }
     for (Count& count : m_counts) {
         count.state.fetch_or(StopBit);
-        count.state.notify_all();
     }
+    m_blockFreed.notifyAll();
+    m_countChanged.notifyAll();
 }
 
 void MaskPipeline::stopWith(std::exception_ptr error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ChangeWait.h"
 #include "cli/OutputFile.h"
 #include "table/WorkerThreads.h"
 
@@ -81,8 +82,6 @@ private:
     void writeReady();
     void stop();
     void stopWith(std::exception_ptr error);
-    // Waits while value holds old and the pipeline runs; returns the value then.
-    std::uint64_t waitWhile(const std::atomic<std::uint64_t>& value, std::uint64_t old);
     Block& blockOf(std::size_t range) { return m_blocks[range % m_blocks.size()]; }
     Count& countOf(std::size_t range) { return m_counts[range % m_counts.size()]; }
 
@@ -99,6 +98,8 @@ private:
     std::atomic<std::size_t> m_nextRange{0};
     std::atomic<std::size_t> m_written{0}; // ranges written so far
     std::atomic<bool> m_writing{false};
+    ChangeWait m_countChanged; // a count's state
+    ChangeWait m_blockFreed;   // a block's turn
     std::atomic<bool> m_stopped{false};
     bool m_writeFailed = false;
     std::mutex m_errorMutex;
