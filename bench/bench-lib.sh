@@ -1,6 +1,7 @@
 # Sourced by the benchmark scripts: the helpers they share.
 #   repeated BYTES CHAR   BYTES copies of one character on standard output
 #   seconds COMMAND...    the wall time of one run of COMMAND, in seconds
+#   through_pipe COMMAND... COMMAND with its output read and discarded by another program
 #   median                the median of the numbers on standard input, one a line
 #   ratio A B             A / B with two decimals
 #   start_bench_xvfb      starts Xvfb on a free display; sets xvfb_pid and DISPLAY
@@ -15,6 +16,10 @@ seconds() {
     "$@" >/dev/null
     end=$(date +%s.%N)
     awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
+}
+
+through_pipe() {
+    "$@" | cat >/dev/null
 }
 
 median() {

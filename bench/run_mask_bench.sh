@@ -1,27 +1,29 @@
 #!/usr/bin/env bash
 # Times quorvel-mask against wc -l on generated tables of several shapes, in alternating
-# rounds, on all cores and pinned to two, and reports the medians, their ratios and
-# quorvel-mask's peak memory.
+# rounds, on all cores and pinned to two: its output once to /dev/null and once through a
+# pipe to a reader that discards it (cat), as in `quorvel-mask FILE | grep ...`. Reports
+# the medians, their ratios to wc -l, quorvel-mask's peak memory and the load average.
 #
 #   run_mask_bench.sh QUORVEL_MASK MAKE_TABLE [FOLDER] [ROUNDS] [OTHER_QUORVEL_MASK]
 #
 # The tables (about 900 MB together) are written to FOLDER (default /tmp) and removed
 # afterwards. OTHER_QUORVEL_MASK, when given, is an older build timed in the same rounds,
 # so that before and after are measured alike. Set SHAPES to a list of names to run only
-# those (usual lf20 lf100 cr100 line300 tabs4m).
-# Aims: on the usual table at most 1.0 x wc -l on all cores and 2.0 x pinned to two;
-# peak memory at most 64 MiB for every shape.
+# those (usual lf20 lf100 cr100 line300 tabs4m). Pinned to two, the reader shares the two
+# cores. Figures from a busy machine (a load average near its cores) say little.
+# Aims, through the pipe: on the usual table at most 1.0 x wc -l on all cores and 2.0 x
+# pinned to two; peak memory at most 64 MiB for every shape.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 
 if [[ $# -lt 2 ]]; then
-    sed -n '6p' "$0" | sed 's/^# *//' >&2
+    sed -n '7p' "$0" | sed 's/^# *//' >&2
     exit 2
 fi
 mask=$1
 make_table=$2
 folder=${3:-/tmp}
-rounds=${4:-7}
+rounds=${4:-11}
 other=${5:-}
 shapes=${SHAPES:-usual lf20 lf100 cr100 line300 tabs4m}
 
@@ -42,51 +44,64 @@ make_shape() {
     echo "$file"
 }
 
-peak_mib() {
-    /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1 | awk '{ printf "%.1f", $1 / 1024 }'
+load() {
+    cut -d' ' -f1 /proc/loadavg
 }
 
-# One shape on the cores that $pin allows (empty: all of them).
-run_shape() {
-    local file=$1 name=$2 pin=$3 label=$4
-    local -a prefix=()
-    [[ -n "$pin" ]] && prefix=(taskset -c "$pin")
+# The peak memory of one run, its output through the pipe: a writer that waits for the
+# reader holds the most output.
+peak_mib() {
+    { /usr/bin/time -f %M "$@" 2>&3 | cat >/dev/null; } 3>&1 | tail -n 1 |
+        awk '{ printf "%.1f", $1 / 1024 }'
+}
+
+# The medians of quorvel-mask (and the other build) to /dev/null and through the pipe
+# against wc -l, one round of each in turn. Run in a subshell that the caller may pin.
+time_shape() {
+    local file=$1 name=$2 label=$3
     # One untimed run of each puts the file in the page cache for all alike.
-    "${prefix[@]}" "$mask" "$file" >/dev/null
+    "$mask" "$file" >/dev/null
     wc -l "$file" >/dev/null
-    local -a mask_times=() wc_times=() other_times=()
+    local -a null=() piped=() wc_times=() other_null=() other_piped=()
     for ((round = 1; round <= rounds; ++round)); do
-        mask_times+=("$(seconds "${prefix[@]}" "$mask" "$file")")
-        wc_times+=("$(seconds "${prefix[@]}" wc -l "$file")")
+        null+=("$(seconds "$mask" "$file")")
+        wc_times+=("$(seconds wc -l "$file")")
+        piped+=("$(seconds through_pipe "$mask" "$file")")
         if [[ -n "$other" ]]; then
-            other_times+=("$(seconds "${prefix[@]}" "$other" "$file")")
+            other_null+=("$(seconds "$other" "$file")")
+            other_piped+=("$(seconds through_pipe "$other" "$file")")
         fi
     done
-    local m w
-    m=$(printf '%s\n' "${mask_times[@]}" | median)
+    local w
     w=$(printf '%s\n' "${wc_times[@]}" | median)
-    printf '%-8s %-9s quorvel-mask %.3f s, wc -l %.3f s, ratio %s' "$name" "$label" "$m" "$w" \
-        "$(ratio "$m" "$w")"
+    report() {
+        local who=$1 how=$2 m
+        shift 2
+        m=$(printf '%s\n' "$@" | median)
+        printf '%-8s %-9s %-12s %-15s %.3f s, wc -l %.3f s, ratio %s\n' "$name" "$label" \
+            "$who" "$how" "$m" "$w" "$(ratio "$m" "$w")"
+    }
+    report quorvel-mask "to /dev/null" "${null[@]}"
+    report quorvel-mask "through a pipe" "${piped[@]}"
     if [[ -n "$other" ]]; then
-        local o
-        o=$(printf '%s\n' "${other_times[@]}" | median)
-        printf '; other %.3f s, ratio %s' "$o" "$(ratio "$o" "$w")"
+        report other "to /dev/null" "${other_null[@]}"
+        report other "through a pipe" "${other_piped[@]}"
     fi
-    printf '\n'
 }
 
 if [[ ! -x /usr/bin/time ]]; then
     echo "peak memory: not measured, /usr/bin/time is missing (apt-get install time)"
 fi
+echo "$rounds rounds; $(nproc) cores; load average $(load) at the start"
 for name in $shapes; do
     file=$(make_shape "$name")
     echo "$name: $(stat -c %s "$file") bytes"
-    run_shape "$file" "$name" "" "all cores"
-    run_shape "$file" "$name" "0,1" "2 cores"
+    (time_shape "$file" "$name" "all cores")
+    (taskset -pc 0,1 "$BASHPID" >/dev/null && time_shape "$file" "$name" "2 cores")
     if [[ -x /usr/bin/time ]]; then
         printf '%-8s peak memory: quorvel-mask %s MiB' "$name" "$(peak_mib "$mask" "$file")"
         [[ -n "$other" ]] && printf ', other %s MiB' "$(peak_mib "$other" "$file")"
-        printf ' (aim <= 64)\n'
+        printf ' (aim <= 64); load average %s\n' "$(load)"
     fi
     rm -f "$file"
 done

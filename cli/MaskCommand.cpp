@@ -1,7 +1,6 @@
 #include "cli/MaskCommand.h"
 
 #include "cli/MaskPipeline.h"
-#include "cli/OutputBuffer.h"
 #include "table/ErrorText.h"
 #include "table/LineRange.h"
 #include "table/RowFill.h"
@@ -73,10 +72,10 @@ int MaskCommand::run(std::span<const std::string_view> args) {
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg == "--help") {
-            OutputBuffer(m_out).append(Usage);
+            std::fwrite(Usage.data(), 1, Usage.size(), m_out);
             return finishOutput();
         } else if (!optionsEnded && arg == "--version") {
-            OutputBuffer(m_out).append(Version);
+            std::fwrite(Version.data(), 1, Version.size(), m_out);
             return finishOutput();
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
             // After FILE, "-1" is a wrong LINE rather than an option.
@@ -106,7 +105,9 @@ int MaskCommand::run(std::span<const std::string_view> args) {
 int MaskCommand::printAll(const std::string& path) {
     try {
         const TableBytes bytes(path);
-        MaskPipeline(bytes, m_out, m_workerCount).run();
+        if (!MaskPipeline(bytes, m_out, m_workerCount).run()) {
+            return failure("Cannot write the output");
+        }
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {
@@ -144,9 +145,8 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
             bytes.ensureUnchanged(); // the whole file was read
         }
         const RowFill row(lineIndex, head);
-        OutputBuffer out(m_out);
-        out.appendNumber(RowMask(row));
-        out.append('\n');
+        const std::string mask = std::to_string(RowMask(row)) + '\n';
+        std::fwrite(mask.data(), 1, mask.size(), m_out);
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {

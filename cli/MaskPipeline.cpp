@@ -13,6 +13,17 @@ namespace quorvel {
 
 namespace {
 
+// Set in every turn and state by a stop, so that none of them is taken for a range's.
+constexpr std::uint64_t StopBit = std::uint64_t{1} << 63;
+
+// A count's state: the range it is of, in bits 2 on, and what is known of it below.
+std::uint64_t tagOf(std::size_t range) {
+    return (static_cast<std::uint64_t>(range) + 1) << 2;
+}
+std::uint64_t rangeTag(std::uint64_t state) {
+    return state & ~(StopBit | 3u);
+}
+
 // The most one line can print: its number, its name, two TABs, the mask and the LF.
 // The most the lines of a range can print: each its number, two TABs, a mask of at most
 // 11 characters and an LF, and their names, which lie apart within the range and the
@@ -49,135 +60,203 @@ MaskPipeline::MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned wor
     : m_bytes(bytes), m_out(out), m_workerCount(std::clamp(workerCount, 1u, MostWorkers)),
       m_rangeSize(std::max<std::size_t>(rangeSize, 1)),
       m_rangeCount(static_cast<std::size_t>((bytes.size() + m_rangeSize - 1) / m_rangeSize)),
-      m_startThread(startThread
-                        ? std::move(startThread)
-                        : [](std::function<void()> body) { return std::thread(std::move(body)); }),
-      // One for every worker to fill and two complete ones waiting for the range before
+      m_startThread(std::move(startThread)),
+      // One for every worker to fill and eight complete ones waiting for a range before
       // them: a block of empty lines' output is two megabytes.
-      m_blocks(static_cast<std::size_t>(m_workerCount) + 2), m_lineCounts(m_rangeCount),
-      m_counted(m_rangeCount), m_firstLine(m_rangeCount + 1) {}
-
-void MaskPipeline::run() {
-    std::vector<std::thread> threads;
-    const std::size_t helpers =
-        std::min<std::size_t>(m_workerCount - 1, m_rangeCount > 0 ? m_rangeCount - 1 : 0);
-    for (std::size_t i = 0; i < helpers; ++i) {
-        try {
-            threads.push_back(m_startThread([this] { work(); }));
-        } catch (const std::system_error&) {
-            break; // no more threads to be had: those started and this one do the work
-        }
+      m_blocks(static_cast<std::size_t>(m_workerCount) + 8),
+      // The ranges taken but not yet written are fewer than the blocks and the workers:
+      // a range's count is not overwritten while a later range may still look it up.
+      m_counts(m_blocks.size() + m_workerCount + 2), m_pieces(m_blocks.size()) {
+    for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+        m_blocks[i].turn.store(2 * i, std::memory_order_relaxed);
     }
-    work();
-    for (std::thread& thread : threads) {
-        thread.join();
+}
+
+bool MaskPipeline::run() {
+    {
+        // Those started and this one do the work, however many the system gave.
+        const std::size_t helpers =
+            std::min<std::size_t>(m_workerCount - 1, m_rangeCount > 0 ? m_rangeCount - 1 : 0);
+        const WorkerThreads threads(
+            helpers, [this](std::size_t) { work(); }, m_startThread);
+        work();
     }
     if (m_error) {
         std::rethrow_exception(m_error);
     }
-    if (!m_stopped) {
-        m_bytes.ensureUnchanged();
+    if (m_writeFailed) {
+        return false;
     }
+    m_bytes.ensureUnchanged();
+    return true;
 }
 
 void MaskPipeline::work() {
     try {
         LineRange range;
-        for (;;) {
-            std::size_t k = 0;
-            {
-                std::unique_lock lock(m_mutex);
-                if (m_stopped || m_nextRange == m_rangeCount) {
-                    return;
-                }
-                k = m_nextRange++;
-                // The block is free once the range that used it before has been written.
-                wakeOf(k).wait(lock, [&] { return m_stopped || k - m_written < m_blocks.size(); });
-                if (m_stopped) {
-                    return;
-                }
+        while (!m_stopped.load(std::memory_order_relaxed)) {
+            const std::size_t k = m_nextRange.fetch_add(1, std::memory_order_relaxed);
+            if (k >= m_rangeCount || !print(k, range)) {
+                return;
             }
-            const std::uint64_t begin = static_cast<std::uint64_t>(k) * m_rangeSize;
-            range.read(m_bytes, begin,
-                       std::min<std::uint64_t>(begin + m_rangeSize, m_bytes.size()));
-            std::uint64_t lineIndex = 0;
-            {
-                std::unique_lock lock(m_mutex);
-                m_lineCounts[k] = range.lineCount();
-                m_counted[k] = true;
-                for (; m_chained < m_rangeCount && m_counted[m_chained]; ++m_chained) {
-                    m_firstLine[m_chained + 1] = m_firstLine[m_chained] + m_lineCounts[m_chained];
-                    if (m_chained + 1 != k) {
-                        wakeOf(m_chained + 1).notify_all(); // its first line is known now
-                    }
-                }
-                wakeOf(k).wait(lock, [&] { return m_stopped || m_chained >= k; });
-                if (m_stopped) {
-                    return;
-                }
-                lineIndex = m_firstLine[k];
-            }
-            // The block belongs to this worker alone until it is marked complete.
-            Block& block = blockOf(k);
-            const std::size_t most =
-                mostPrinted(range.lineCount(), lineIndex + range.lineCount(), m_rangeSize);
-            if (block.capacity < most) {
-                block.text.reset();
-                block.text = std::make_unique_for_overwrite<char[]>(most);
-                block.capacity = most;
-            }
-            char* const out = block.text.get();
-            char* at = out;
-            range.forEachRow(lineIndex, [&](std::uint64_t index, const RowFill& row) {
-                if (index != 0) { // line 0 is the title line
-                    at = printRow(row, at);
-                }
-            });
-            std::unique_lock lock(m_mutex);
-            block.used = static_cast<std::size_t>(at - out);
-            block.complete = true;
-            writeReady(lock);
+            writeReady();
         }
     } catch (...) {
         stopWith(std::current_exception());
     }
 }
 
-void MaskPipeline::writeReady(std::unique_lock<std::mutex>& lock) {
-    if (m_writing) {
-        return; // the thread at it will find this block too
+bool MaskPipeline::print(std::size_t k, LineRange& range) {
+    const std::uint64_t begin = static_cast<std::uint64_t>(k) * m_rangeSize;
+    range.read(m_bytes, begin, std::min<std::uint64_t>(begin + m_rangeSize, m_bytes.size()));
+    const std::uint64_t tag = tagOf(k);
+    Count& count = countOf(k);
+    // The slot is taken over from a range long written: who still reads it for that one
+    // must see, once past the fence, that it reads another's count.
+    count.state.store(tag, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    count.lines.store(range.lineCount(), std::memory_order_relaxed);
+    count.state.store(tag | Counted);
+    m_countChanged.notifyAll();
+    std::uint64_t lineIndex = 0;
+    if (!firstLineOf(k, lineIndex)) {
+        return false;
     }
-    m_writing = true;
-    while (!m_stopped && m_written < m_rangeCount && blockOf(m_written).complete) {
-        Block& block = blockOf(m_written);
-        lock.unlock();
-        // Only the one writing thread touches the stream, so it sees the ranges in order.
-        const bool written =
-            block.used == 0 || std::fwrite(block.text.get(), 1, block.used, m_out) == block.used;
-        lock.lock();
-        block.complete = false;
-        ++m_written;
-        // The block may go to the range that many after the one written.
-        wakeOf(m_written - 1 + m_blocks.size()).notify_all();
-        if (!written) {
-            m_stopped = true; // the stream's error flag tells the caller
-            for (std::condition_variable& wake : m_wake) {
-                wake.notify_all();
+    count.through.store(lineIndex + range.lineCount(), std::memory_order_relaxed);
+    count.state.store(tag | Counted | Summed);
+    m_countChanged.notifyAll();
+
+    // The block is free once the range that used it before has been written, and then
+    // belongs to this worker alone until it is marked complete.
+    Block& block = blockOf(k);
+    for (std::uint64_t turn = block.turn.load(std::memory_order_acquire); turn != 2 * k;) {
+        if (m_stopped.load()) {
+            return false;
+        }
+        turn = m_blockFreed.waitWhile(block.turn, turn, [this] { return m_stopped.load(); });
+    }
+    const std::size_t most =
+        mostPrinted(range.lineCount(), lineIndex + range.lineCount(), m_rangeSize);
+    if (block.capacity < most) {
+        // Room to spare, so that the next ranges, a few lines longer, find it too.
+        block.text.reset();
+        block.capacity = most + most / 8;
+        block.text = std::make_unique_for_overwrite<char[]>(block.capacity);
+    }
+    char* const out = block.text.get();
+    char* at = out;
+    range.forEachRow(lineIndex, [&](std::uint64_t index, const RowFill& row) {
+        if (index != 0) { // line 0 is the title line
+            at = printRow(row, at);
+        }
+    });
+    block.used = static_cast<std::size_t>(at - out);
+    block.turn.store(2 * k + 1); // seq_cst, as writeReady needs
+    return true;
+}
+
+bool MaskPipeline::firstLineOf(std::size_t k, std::uint64_t& first) {
+    // Back from range k - 1: the counts of ranges until one that knows its end's number.
+    // A range's slot goes to a later range once it is written, and a look back that took
+    // long may find the slot of one it needs taken: the ranges it counted on the way are
+    // written too by then, so it begins anew from k - 1, where it soon finds one summed.
+    std::uint64_t sum = 0;
+    for (std::size_t r = k; r-- > 0;) {
+        Count& count = countOf(r);
+        const std::uint64_t tag = tagOf(r);
+        std::uint64_t state = count.state.load(std::memory_order_acquire);
+        while (rangeTag(state) < tag || state == tag) { // an earlier range's, or not counted
+            if (m_stopped.load()) {
+                return false;
+            }
+            state =
+                m_countChanged.waitWhile(count.state, state, [this] { return m_stopped.load(); });
+        }
+        const bool summed = (state & Summed) != 0;
+        std::uint64_t lines = 0;
+        if (rangeTag(state) == tag) {
+            lines = summed ? count.through.load(std::memory_order_relaxed)
+                           : count.lines.load(std::memory_order_relaxed);
+            std::atomic_thread_fence(std::memory_order_acquire);
+        }
+        if (rangeTag(count.state.load(std::memory_order_relaxed)) != tag) {
+            sum = 0;
+            r = k;
+            continue;
+        }
+        if (summed) {
+            first = sum + lines;
+            return true;
+        }
+        sum += lines;
+    }
+    first = sum;
+    return true;
+}
+
+// Every store that a notify follows is seq_cst, as ChangeWait needs.
+
+void MaskPipeline::writeReady() {
+    // seq_cst throughout: a worker marks its block complete, then tries to write; the
+    // writer stops writing, then looks once more. Either of them sees the other.
+    while (!m_writing.exchange(true)) {
+        for (;;) {
+            const std::size_t written = m_written.load(std::memory_order_relaxed);
+            std::size_t n = 0;
+            for (; written + n < m_rangeCount; ++n) {
+                const Block& block = blockOf(written + n);
+                if (block.turn.load(std::memory_order_acquire) != 2 * (written + n) + 1) {
+                    break;
+                }
+                m_pieces[n] = std::string_view(block.text.get(), block.used);
+            }
+            if (n == 0 || m_stopped.load()) {
+                break;
+            }
+            const bool ok = m_out.write(std::span(m_pieces.data(), n));
+            for (std::size_t i = 0; i < n; ++i) {
+                // The block may go to the range that many after the one written.
+                Block& block = blockOf(written + i);
+                block.turn.store(2 * (written + i + m_blocks.size()));
+            }
+            m_blockFreed.notifyAll();
+            m_written.store(written + n, std::memory_order_relaxed);
+            if (!ok) {
+                m_writeFailed = true;
+                stop();
+                break;
             }
         }
+        m_writing.store(false);
+        // A block completed meanwhile, whose worker found this one writing, is left to it.
+        const std::size_t written = m_written.load();
+        if (m_stopped.load() || written == m_rangeCount ||
+            blockOf(written).turn.load() != 2 * written + 1) {
+            return;
+        }
     }
-    m_writing = false;
+}
+
+void MaskPipeline::stop() {
+    m_stopped.store(true);
+    for (Block& block : m_blocks) {
+        block.turn.fetch_or(StopBit);
+    }
+    for (Count& count : m_counts) {
+        count.state.fetch_or(StopBit);
+    }
+    m_blockFreed.notifyAll();
+    m_countChanged.notifyAll();
 }
 
 void MaskPipeline::stopWith(std::exception_ptr error) {
-    const std::lock_guard lock(m_mutex);
-    if (!m_error) {
-        m_error = std::move(error);
+    {
+        const std::lock_guard lock(m_errorMutex);
+        if (!m_error) {
+            m_error = std::move(error);
+        }
     }
-    m_stopped = true;
-    for (std::condition_variable& wake : m_wake) {
-        wake.notify_all();
-    }
+    stop();
 }
 
 } // namespace quorvel

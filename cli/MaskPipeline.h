@@ -1,40 +1,44 @@
 #pragma once
 
-#include <condition_variable>
+#include "cli/ChangeWait.h"
+#include "cli/OutputFile.h"
+#include "table/WorkerThreads.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
 
+class LineRange;
 class TableBytes;
 
 // Prints LINE<TAB>NAME<TAB>MASK for every line of a table after its title line. The
 // table is cut into ranges of bytes that workers take in order: each reads its range,
-// counts its lines, learns from the ranges before it the number of its first line, and
-// fills and masks its lines into an output block of its own. Whoever completes the
-// block next in order writes it and those after it that are complete, so that no worker
-// waits for another's turn. A fixed number of blocks is in use at once, so memory stays
-// bounded whatever the file's size or shape. The calling thread is one of the workers:
-// when no thread can be started the table is still printed, only more slowly.
+// counts its lines, learns from the counts of the ranges before it the number of its
+// first line, and fills and masks its lines into an output block of its own. Whoever
+// completes a block writes, if no one else is writing, every complete block next in
+// order at once; the others go on to their next range. No lock is taken on the way: a
+// worker waits only for a count it needs, or for a block to be free when the output
+// cannot keep up. A fixed number of blocks is in use at once, so memory stays bounded
+// whatever the file's size or shape. The calling thread is one of the workers: when no
+// thread can be started the table is still printed, only more slowly.
 class MaskPipeline {
 public:
-    // Large enough that the workers seldom wait on each other, small enough that the
-    // output of a range of empty lines, many times its size, stays within two megabytes.
+    // Large enough that a range costs little beside its lines, small enough that the
+    // range stays in a processor's cache while it is read twice, and that the output of a
+    // range of empty lines, many times its size, stays within two megabytes.
     static constexpr std::size_t DefaultRangeSize = std::size_t{1} << 17;
     // Past this many workers only the memory grows.
     static constexpr unsigned MostWorkers = 16;
 
-    // Starts a thread running the function it is given; throws std::system_error as
-    // std::thread does when the system has none to give.
-    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    using ThreadStarter = WorkerThreads::Starter;
 
     MaskPipeline(const TableBytes& bytes, std::FILE* out, unsigned workerCount,
                  std::size_t rangeSize = DefaultRangeSize, ThreadStarter startThread = {});
@@ -42,11 +46,12 @@ public:
     MaskPipeline& operator=(const MaskPipeline&) = delete;
 
     // Throws what reading throws (TableError), also when the file changed while it was
-    // read, after all of it was printed. A failed write stops the printing and shows in
-    // the stream's error flag.
-    void run();
+    // read, after all of it was printed. False when the output could not be written: the
+    // printing stopped there.
+    bool run();
 
 private:
+    // A block's turn: 2r while it waits for range r's lines, 2r + 1 once it holds them.
     struct Block {
         // The range's output in its first used bytes. Sized for the most its range can
         // print before it is printed, so that no line asks for room; only the pages
@@ -54,40 +59,50 @@ private:
         std::unique_ptr<char[]> text;
         std::size_t capacity = 0;
         std::size_t used = 0;
-        bool complete = false;
+        std::atomic<std::uint64_t> turn{0};
     };
+    // What a range tells the ranges after it, for range r in slot r % m_counts.size().
+    // state: 0 for no range yet, else (r + 1) * 4, plus Counted once its lines are
+    // counted, plus Summed once the number of its first line is known too.
+    struct Count {
+        std::atomic<std::uint64_t> state{0};
+        std::atomic<std::uint64_t> lines{0};   // beginning in the range, once Counted
+        std::atomic<std::uint64_t> through{0}; // beginning before its end, once Summed
+    };
+    static constexpr std::uint64_t Counted = 1;
+    static constexpr std::uint64_t Summed = 2; // with Counted
 
     void work();
-    // With lock held on m_mutex: writes the complete blocks next in order, unless another
-    // thread is already at it.
-    void writeReady(std::unique_lock<std::mutex>& lock);
+    // Returns false when stopped meanwhile.
+    bool print(std::size_t k, LineRange& range);
+    // Sets first to the index of range k's first line, from the counts of the ranges
+    // before it; false when stopped meanwhile.
+    bool firstLineOf(std::size_t k, std::uint64_t& first);
+    // Writes the complete blocks next in order, unless another thread is already at it.
+    void writeReady();
+    void stop();
     void stopWith(std::exception_ptr error);
     Block& blockOf(std::size_t range) { return m_blocks[range % m_blocks.size()]; }
+    Count& countOf(std::size_t range) { return m_counts[range % m_counts.size()]; }
 
     const TableBytes& m_bytes;
-    std::FILE* m_out;
+    OutputFile m_out;
     unsigned m_workerCount;
     std::size_t m_rangeSize;
     std::size_t m_rangeCount;
     ThreadStarter m_startThread;
     std::vector<Block> m_blocks;
+    std::vector<Count> m_counts;
+    std::vector<std::string_view> m_pieces; // the writer's, for the blocks it writes at once
 
-    std::mutex m_mutex;
-    // The worker of range k waits on m_wake[k % WakeCount] for its block to be free and
-    // for its first line's number, so that each change wakes only the worker it concerns;
-    // fewer ranges than that are in work at once.
-    static constexpr std::size_t WakeCount = 2 * MostWorkers + 8;
-    std::condition_variable& wakeOf(std::size_t range) { return m_wake[range % WakeCount]; }
-    std::condition_variable m_wake[WakeCount];
-    std::size_t m_nextRange = 0;
-    // m_firstLine[k]: the index of range k's first line, known for k <= m_chained.
-    std::vector<std::uint64_t> m_lineCounts;
-    std::vector<bool> m_counted;
-    std::vector<std::uint64_t> m_firstLine;
-    std::size_t m_chained = 0;
-    std::size_t m_written = 0; // ranges written so far
-    bool m_writing = false;
-    bool m_stopped = false;
+    std::atomic<std::size_t> m_nextRange{0};
+    std::atomic<std::size_t> m_written{0}; // ranges written so far
+    std::atomic<bool> m_writing{false};
+    ChangeWait m_countChanged; // a count's state
+    ChangeWait m_blockFreed;   // a block's turn
+    std::atomic<bool> m_stopped{false};
+    bool m_writeFailed = false;
+    std::mutex m_errorMutex;
     std::exception_ptr m_error;
 };
 

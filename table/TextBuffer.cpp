@@ -6,12 +6,12 @@
 #include "RtfReader.h"
 #include "TableError.h"
 #include "TableText.h"
+#include "WorkerThreads.h"
 
 #include <algorithm>
 #include <cstring>
 #include <exception>
 #include <new>
-#include <system_error>
 #include <thread>
 
 namespace quorvel {
@@ -161,16 +161,9 @@ TextBuffer TextBuffer::fromFile(FileReader& file) {
             }
         };
         {
-            std::vector<std::jthread> readers;
-            std::size_t index = 1;
-            for (; index < wanted; ++index) {
-                try {
-                    readers.emplace_back(readPiece, index);
-                } catch (const std::system_error&) {
-                    break; // no more threads: this one reads the rest
-                }
-            }
-            for (std::size_t rest = index; rest < wanted; ++rest) {
+            // Pieces 1 on go to threads; this one reads those no thread took, then piece 0.
+            const WorkerThreads readers(wanted - 1, [&](std::size_t i) { readPiece(i + 1); });
+            for (std::size_t rest = readers.started() + 1; rest < wanted; ++rest) {
                 readPiece(rest);
             }
             readPiece(0);
