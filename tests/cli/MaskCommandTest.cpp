@@ -13,10 +13,10 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include "ChildProcess.h"
+
 #include <fcntl.h>
-#include <grp.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,15 +261,13 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
 Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
     const std::string out = dir.file("stdout");
     const std::string err = dir.file("stderr");
-    const pid_t pid = fork();
-    if (pid == 0) {
+    Outcome outcome;
+    outcome.status = test::inChild([&] {
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const rlimit none{1, 1};
         if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
-            ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
-            ::setrlimit(RLIMIT_NPROC, &none) != 0) {
-            _exit(126);
+            !test::becomeUser(test::Nobody) || !test::allowNoMoreProcesses()) {
+            return 126;
         }
         // LeakSanitizer, where the program is built with it, needs a thread of its own
         // to check at exit; the check is the other tests' to make.
@@ -278,13 +276,8 @@ Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
         ::setenv("ASAN_OPTIONS", options.c_str(), 1);
         ::execl(QUORVEL_MASK_PROGRAM, QUORVEL_MASK_PROGRAM, table.c_str(),
                 static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    Outcome outcome;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid) {
-        outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
+        return 127;
+    });
     outcome.out = TempDir::read(out);
     outcome.err = TempDir::read(err);
     return outcome;

@@ -5,6 +5,7 @@
 // and refuse what the user may not write. Run as root, as the tests are; the cases of an
 // ordinary user run in a child process that has become one.
 
+#include "ChildProcess.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
 #include "table/TableDocument.h"
@@ -16,7 +17,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -25,7 +25,6 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
@@ -34,13 +33,14 @@
 namespace quorvel {
 namespace {
 
+using test::asUser;
 using test::ImmutableFlag;
 using test::TempDir;
 namespace fs = std::filesystem;
 
 // Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
+constexpr uid_t Nobody = test::Nobody.uid;
+constexpr gid_t NoGroup = test::Nobody.gid;
 constexpr uid_t Other = 65533;
 constexpr gid_t OtherGroup = 65533;
 
@@ -62,39 +62,6 @@ std::string saveMessage(const TableDocument& document, const std::string& path) 
         return error.what();
     }
     return "";
-}
-
-// Runs action in a child process that has become the user uid of group gid (and of no
-// other group), and gives back what it returned; "(child died)" when it did not finish.
-std::string asUser(uid_t uid, gid_t gid, const std::function<std::string()>& action) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) {
-        return "(no pipe)";
-    }
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(pipeFds[0]);
-        std::string answer = "(cannot become the user)";
-        if (::setgroups(0, nullptr) == 0 && ::setgid(gid) == 0 && ::setuid(uid) == 0) {
-            answer = action();
-        }
-        const ssize_t ignored = ::write(pipeFds[1], answer.data(), answer.size());
-        (void)ignored;
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    std::string answer;
-    char buffer[512];
-    ssize_t got = 0;
-    while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) {
-        answer.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return "(child died)";
-    }
-    return answer;
 }
 
 // How a save went: the way it took shows in the table's inode number.
@@ -264,7 +231,7 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
         ::usleep(10'000);
 
         const auto save = [&] { return saveMessage(document, table); };
-        const std::string message = c.user == 0 ? save() : asUser(c.user, c.group, save);
+        const std::string message = c.user == 0 ? save() : asUser({c.user, c.group}, save);
         flag.reset();
 
         std::string expected = c.message;
@@ -332,7 +299,7 @@ TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
     document.Load(source);
 
     // In a mount namespace of the child's own, so that nothing stays mounted after it.
-    const std::string answer = asUser(0, 0, [&]() -> std::string {
+    const std::string answer = test::textFromChild([&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(source.c_str(), table.c_str(), nullptr, MS_BIND, nullptr) != 0) {

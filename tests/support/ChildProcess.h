@@ -1,40 +1,50 @@
 #pragma once
 
-// POSIX only: limits that must not reach the test runner are set in a child process.
-#include <csignal>
+// POSIX only: what must not reach the test runner (a limit, another user) happens in a
+// child process.
 #include <cstddef>
 #include <functional>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <string>
+#include <sys/types.h>
 
 namespace quorvel::test {
 
+// A user and the one group it is in.
+struct User {
+    uid_t uid;
+    gid_t gid;
+};
+
+// An ordinary user with no rights on the test's files.
+inline constexpr User Nobody{65534, 65534};
+
+// The status of a child whose action threw: a child never returns into the test program.
+inline constexpr int ThrewStatus = 125;
+
 // Runs action in a child process and gives its exit status, or -1 when it did not exit
 // normally.
-inline int inChild(const std::function<int()>& action) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::_exit(action());
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
+int inChild(const std::function<int()>& action);
 
-// The same with files limited to bytes, as a full disk would stop them: a write past the
-// limit fails instead of raising SIGXFSZ. Exit status 10: the limit could not be set.
-inline int inChildWithFileSizeLimit(std::size_t bytes, const std::function<int()>& action) {
-    return inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{bytes, bytes};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 10;
-        }
-        return action();
-    });
-}
+// Runs action in a child process and gives back the text it returned, or "(child died)"
+// when the child did not finish (a crash, a signal, an exception).
+std::string textFromChild(const std::function<std::string()>& action);
+
+// Makes this process user, in the user's group and no other; false (errno set) when it may
+// not, as only root may.
+bool becomeUser(User user);
+
+// Runs action in a child process that has become user, and gives back what it returned;
+// "(cannot become the user)" when it could not, "(child died)" when it did not finish.
+std::string asUser(User user, const std::function<std::string()>& action);
+
+// Allows this process's user no process beyond those it has, so that no thread can be
+// started: a container's limit, or a user who has reached ulimit -u. Root is not held to
+// it; a process that became another user is. False (errno set) when it cannot be set.
+bool allowNoMoreProcesses();
+
+// Runs action in a child with files limited to bytes, as a full disk would stop them: a
+// write past the limit fails instead of raising SIGXFSZ. Exit status 10: the limit could
+// not be set.
+int inChildWithFileSizeLimit(std::size_t bytes, const std::function<int()>& action);
 
 } // namespace quorvel::test
