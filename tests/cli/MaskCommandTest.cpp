@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "TextDifference.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -14,7 +15,10 @@
 #include <windows.h>
 #else
 #include "ChildProcess.h"
+#include "ProgramCopy.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -86,8 +90,11 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     startup.hStdError = inheritableFile(err);
     PROCESS_INFORMATION process{};
     Outcome outcome;
-    if (::CreateProcessW(wide(QUORVEL_MASK_PROGRAM).c_str(), commandLine.data(), nullptr, nullptr,
-                         TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    const bool started =
+        ::CreateProcessW(wide(QUORVEL_MASK_PROGRAM).c_str(), commandLine.data(), nullptr, nullptr,
+                         TRUE, 0, nullptr, nullptr, &startup, &process);
+    const DWORD why = ::GetLastError();
+    if (started) {
         DWORD status = 0;
         if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
             ::GetExitCodeProcess(process.hProcess, &status)) {
@@ -98,6 +105,10 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     }
     ::CloseHandle(startup.hStdOutput);
     ::CloseHandle(startup.hStdError);
+    if (!started) {
+        outcome.err = "cannot run " QUORVEL_MASK_PROGRAM ": error " + std::to_string(why);
+        return outcome;
+    }
     if (outPath.empty()) {
         outcome.out = TempDir::read(out);
     }
@@ -128,8 +139,12 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     const int spawned =
         posix_spawn(&pid, QUORVEL_MASK_PROGRAM, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        outcome.err = std::string("cannot run " QUORVEL_MASK_PROGRAM ": ") + std::strerror(spawned);
+        return outcome;
+    }
     int status = 0;
-    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
         outcome.status = WEXITSTATUS(status);
     }
     if (outPath.empty()) {
@@ -256,27 +271,41 @@ TEST_F(MaskCommandTest, AFailedWriteOfTheOutputIsAnError) {
 #endif
 
 #ifndef _WIN32
-// Runs quorvel-mask as the user nobody allowed no process beyond itself, so that no
-// thread can be started: a container's limit, or a user who has reached ulimit -u.
-Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
+// In a child: what failed and why on its standard error, and the status to end with.
+int childFailed(const std::string& what, int status) {
+    const std::string text = what + ": " + std::strerror(errno) + "\n";
+    const ssize_t ignored = ::write(2, text.data(), text.size());
+    (void)ignored;
+    return status;
+}
+
+// Runs program (a copy of quorvel-mask that nobody may run) as the user nobody allowed no
+// process beyond itself, so that no thread can be started: a container's limit, or a user
+// who has reached ulimit -u.
+Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& program,
+                              const std::string& table) {
     const std::string out = dir.file("stdout");
     const std::string err = dir.file("stderr");
     Outcome outcome;
     outcome.status = test::inChild([&] {
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
-            !test::becomeUser(test::Nobody) || !test::allowNoMoreProcesses()) {
-            return 126;
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) {
+            return childFailed("cannot catch the output in " + dir.path(), 126);
+        }
+        if (!test::becomeUser(test::Nobody)) {
+            return childFailed("cannot become the user nobody", 126);
+        }
+        if (!test::allowNoMoreProcesses()) {
+            return childFailed("cannot limit the processes of nobody", 126);
         }
         // LeakSanitizer, where the program is built with it, needs a thread of its own
         // to check at exit; the check is the other tests' to make.
         const char* sanitizer = std::getenv("ASAN_OPTIONS");
         const std::string options = std::string(sanitizer ? sanitizer : "") + ":detect_leaks=0";
         ::setenv("ASAN_OPTIONS", options.c_str(), 1);
-        ::execl(QUORVEL_MASK_PROGRAM, QUORVEL_MASK_PROGRAM, table.c_str(),
-                static_cast<char*>(nullptr));
-        return 127;
+        ::execl(program.c_str(), program.c_str(), table.c_str(), static_cast<char*>(nullptr));
+        return childFailed("cannot run " + program + " as nobody", 127);
     });
     outcome.out = TempDir::read(out);
     outcome.err = TempDir::read(err);
@@ -287,7 +316,8 @@ TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run a child as another user, whose processes are few";
     }
-    // A table of many ranges, readable by nobody.
+    // A table of many ranges, readable by nobody, and a copy of the program nobody may
+    // run: the build may lie where only its owner may go.
     std::string lines = "Name\r\n";
     for (int line = 2; line <= 20000; ++line) {
         lines += record("r" + std::to_string(line), std::string(31, '0') + "1") + "\n";
@@ -295,12 +325,19 @@ TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
     TempDir::write(m_table, lines);
     ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(m_table.c_str(), 0644), 0);
+    const test::ProgramCopy program(QUORVEL_MASK_PROGRAM);
+    for (const auto& [path, access] : {std::pair{program.path(), X_OK}, std::pair{m_table, R_OK}}) {
+        if (const std::string why = test::whyUserCannotReach(test::Nobody, path, access);
+            !why.empty()) {
+            GTEST_SKIP() << why << " (the temporary folder must be open to every user)";
+        }
+    }
     const Outcome threaded = runMask(m_dir, {m_table});
     ASSERT_EQ(threaded.status, 0);
-    const Outcome alone = runMaskWithoutThreads(m_dir, m_table);
+    const Outcome alone = runMaskWithoutThreads(m_dir, program.path(), m_table);
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(alone.err, "");
-    EXPECT_EQ(alone.out, threaded.out);
+    EXPECT_TRUE(test::sameText(alone.out, threaded.out));
     EXPECT_TRUE(alone.out.ends_with("\n20000\tr20000\t-2147483648\n"));
 }
 #endif

@@ -209,10 +209,19 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
         GTEST_SKIP() << "only root can make the files of other users these cases need";
     }
     std::string notTried;
+    std::string unreachable;
     for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        if (c.user != 0) {
+            if (const std::string why =
+                    test::whyUserCannotReach({c.user, c.group}, dir.path(), X_OK);
+                !why.empty()) {
+                unreachable = why;
+                continue;
+            }
+        }
         const std::string table = c.arrange(dir);
         TableDocument document;
         document.Load(table);
@@ -251,6 +260,10 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
             EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         }
+    }
+    if (!unreachable.empty()) {
+        GTEST_SKIP() << "the cases of an ordinary user were not tried: " << unreachable
+                     << " (the temporary folder must be open to every user)";
     }
     if (!notTried.empty()) {
         GTEST_SKIP() << "this file system cannot make files immutable, not tried:" << notTried;

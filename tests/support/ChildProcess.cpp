@@ -1,6 +1,8 @@
 #include "ChildProcess.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +80,15 @@ bool becomeUser(User user) {
 std::string asUser(User user, const std::function<std::string()>& action) {
     return textFromChild(
         [&]() -> std::string { return becomeUser(user) ? action() : "(cannot become the user)"; });
+}
+
+std::string whyUserCannotReach(User user, const std::string& path, int access) {
+    const std::string why = asUser(user, [&]() -> std::string {
+        return ::access(path.c_str(), access) == 0 ? "" : std::strerror(errno);
+    });
+    return why.empty()
+               ? ""
+               : "the user " + std::to_string(user.uid) + " cannot reach " + path + ": " + why;
 }
 
 bool allowNoMoreProcesses() {

@@ -37,6 +37,11 @@ bool becomeUser(User user);
 // "(cannot become the user)" when it could not, "(child died)" when it did not finish.
 std::string asUser(User user, const std::function<std::string()>& action);
 
+// Why user may not reach path for what access(2) asks (R_OK, X_OK: every folder above it
+// entered), in words; "" when they may. A test that gives another user a file says so
+// when the user cannot reach it (a temporary folder inside a 0700 home).
+std::string whyUserCannotReach(User user, const std::string& path, int access);
+
 // Allows this process's user no process beyond those it has, so that no thread can be
 // started: a container's limit, or a user who has reached ulimit -u. Root is not held to
 // it; a process that became another user is. False (errno set) when it cannot be set.

@@ -3,6 +3,7 @@
 #include "FileReaderBytes.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "TextDifference.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
@@ -317,7 +318,7 @@ TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     });
 
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempDir::read(path), original);
+    EXPECT_TRUE(test::sameText(TempDir::read(path), original));
     EXPECT_EQ(dir.listing(), "LvlTypes.txt\n");
 }
 #endif

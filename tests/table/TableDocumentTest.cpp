@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "TestText.h"
+#include "TextDifference.h"
 #include "table/RowMask.h"
 #include "table/TableError.h"
 
@@ -181,7 +182,7 @@ void expectSameLines(const TextBuffer& loaded, const TextBuffer& expected) {
     for (std::size_t i = 0; i < expected.lineCount(); i += 997) {
         ASSERT_EQ(loaded.line(i), expected.line(i)) << i;
     }
-    EXPECT_EQ(loaded.toCrLfText(), expected.toCrLfText());
+    EXPECT_TRUE(test::sameText(loaded.toCrLfText(), expected.toCrLfText()));
 }
 
 TEST_F(TableDocumentTest, ALargeFileReadInPiecesGivesTheLinesOfItsWholeText) {
@@ -201,6 +202,9 @@ TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
     TempDir::write(path, text);
     ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    if (const std::string why = test::whyUserCannotReach(test::Nobody, path, R_OK); !why.empty()) {
+        GTEST_SKIP() << why << " (the temporary folder must be open to every user)";
+    }
     const TextBuffer expected = TextBuffer::fromText(text);
     const int status = test::inChild([&] {
         // As nobody, allowed no process beyond this one: no thread can be started.
