@@ -1,9 +1,13 @@
 #include "platform/Application.h"
+#include "platform/DisplayCheck.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
 
 int main(int argc, char* argv[]) {
+    if (quorvel::platform::reportMissingDisplay(argc, argv)) {
+        return 1;
+    }
     quorvel::platform::Application application(argc, argv);
     quorvel::startUp(application);
 
