@@ -22,6 +22,7 @@ std::string shellWord(const std::string& word) {
     return quoted + "'";
 }
 
+#ifndef _WIN32
 // Whether the command line names what the toolkit reads itself: "-platform NAME" or
 // "-display NAME", each also with two dashes as the toolkit takes them.
 bool choosesPlatformOrDisplay(int argc, const char* const* argv) {
@@ -39,6 +40,7 @@ bool choosesPlatformOrDisplay(int argc, const char* const* argv) {
     }
     return false;
 }
+#endif
 
 } // namespace
 
