@@ -6,7 +6,8 @@
 # key events: Calc and Copy (the clipboard read from X), File > Open through the native
 # dialog with a typed path, the lock, Help > About and its keys, an Open that fails in a
 # folder named in Cyrillic and its error box, Ctrl+Q; then a table in a folder named in
-# Cyrillic given on the command line, as "Open with" does. Screenshots are left in WORKDIR.
+# Cyrillic given on the command line, as "Open with" does. Screenshots are left in WORKDIR,
+# and the prefix too when a check failed.
 # Usage: run-zip-under-wine.sh ZIP WORKDIR
 set -euo pipefail
 zip=$(realpath "$1")
@@ -24,13 +25,17 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 unpacked=$(mktemp -d /tmp/quorvel-zip.XXXXXX)
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" app_pid="" passed=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$work/wineprefix" "$wineserver" -w 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$unpacked"
+    # The prefix (some 700 MB) is made anew on every run; it stays only to look into
+    # after a failure.
+    [ -z "$passed" ] || rm -rf "$work/wineprefix"
 }
 trap cleanup EXIT
 
@@ -62,7 +67,8 @@ start_xvfb "$work"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 
-# --- a fresh Wine prefix, nothing of the build on its search path -----------------------
+# --- a fresh Wine prefix, nothing of the build on its search path: not the build's own,
+# where the tests leave their settings and the file dialog's history ----------------------
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
 case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
@@ -233,4 +239,5 @@ keys ctrl+alt+c
 keys ctrl+alt+d
 expect_clipboard "$first"
 quit_with_ctrl_q "the program opened with a table"
+passed=1
 echo "PASS (screenshots in $work: start, table, locked, about, error)"
