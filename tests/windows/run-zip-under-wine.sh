@@ -13,6 +13,7 @@ set -euo pipefail
 zip=$(realpath "$1")
 work=$2
 source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/../support/test-table.sh"
 
 for tool in Xvfb openbox xdotool xclip import cmake; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
@@ -81,17 +82,9 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # A table whose second data line has bits 0, 3 and 31 set, the first bit 1 only.
 table="$work/LvlTypes.txt"
-{
-    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
-    printf 'First\tx'
-    for b in $(seq 0 31); do case $b in 1) printf '\t1' ;; *) printf '\t0' ;; esac; done
-    printf '\t1\tend\r\n'
-    printf 'Second\tx'
-    for b in $(seq 0 31); do case $b in 0 | 3 | 31) printf '\t1' ;; *) printf '\t0' ;; esac; done
-    printf '\t1\tend\r\n'
-} >"$table"
-first=2
-second=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
+write_table "$table" "First 1" "Second 0 3 31"
+first=$(mask_of 1)
+second=$(mask_of 0 3 31)
 
 # --- quorvel-mask.exe from the unpacked folder ---------------------------------------
 mask_out=$("$wine" "$app/quorvel-mask.exe" "$(winpath "$table")" 2>"$work/mask.err") ||
