@@ -247,8 +247,10 @@ TEST(ReplaceFileWith, KeepsThePermissionBitsOfTheFileItReplaces) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         replaceFileWith(path, "new");
-        EXPECT_EQ(TempDir::read(path), "new");
         EXPECT_EQ(modeOf(path), mode);
+        // Read back by its owner whatever its bits, as root or not.
+        ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "new");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
@@ -261,9 +263,9 @@ TEST(ReplaceFileWith, RefusesAReadOnlyFileAndLeavesItAsItWas) {
         TempDir::write(path, "old");
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
-        EXPECT_EQ(TempDir::read(path), "old");
         EXPECT_EQ(modeOf(path), mode);
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(TempDir::read(path), "old");
     }
     EXPECT_EQ(dir.listing(), "table.txt\n");
 }
