@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/CommandLine.h"
+#include "platform/DisplayCheck.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
 #include "ui/Unit2.h"
@@ -7,6 +8,10 @@
 int main(int argc, char* argv[]) {
     // The toolkit reads its options only before a "--"; every argument after it is a file.
     quorvel::platform::CommandLine commandLine(argc, argv);
+    if (quorvel::platform::reportMissingDisplay(commandLine.toolkitArgc(),
+                                                commandLine.toolkitArgv())) {
+        return 1;
+    }
     quorvel::platform::Application application(commandLine.toolkitArgc(),
                                                commandLine.toolkitArgv());
     quorvel::startUp(application);

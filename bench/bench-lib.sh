@@ -4,7 +4,10 @@
 #   through_pipe COMMAND... COMMAND with its output read and discarded by another program
 #   median                the median of the numbers on standard input, one a line
 #   ratio A B             A / B with two decimals
-#   start_bench_xvfb      starts Xvfb on a free display; sets xvfb_pid and DISPLAY
+# and the tests' X session helpers (tests/support/x-session.sh): start_xvfb WORKDIR starts
+# Xvfb on a free display, sets xvfb_pid and DISPLAY, and fails saying why, its log shown.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/x-session.sh"
 
 repeated() {
     head -c "$1" /dev/zero | tr '\0' "$2"
@@ -28,15 +31,4 @@ median() {
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
-}
-
-# Xvfb picks a free display itself and tells its number once it accepts clients.
-start_bench_xvfb() {
-    local display_number
-    exec 3<> <(:)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    read -r -t 20 display_number <&3
-    exec 3<&-
-    export DISPLAY=":$display_number"
 }

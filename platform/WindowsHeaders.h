@@ -6,9 +6,7 @@
 // become functions of the same name instead, so both names work in any order of includes.
 #ifdef _WIN32
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
+// NOMINMAX and WIN32_LEAN_AND_MEAN come from the build, for every file.
 #include <windows.h>
 
 #ifdef MessageBox

@@ -36,16 +36,22 @@ run_phase() {
 }
 
 phase_summary() {
-    local i failed=0 total=0
-    echo
-    echo "=== Summary ==="
+    local i failed=0 total=0 name_width=3 result_width=6 all
+    # Each column as wide as its widest entry, so that the columns stay straight.
     for i in "${!phase_names[@]}"; do
-        printf '  %-50s %-22s %s\n' "${phase_names[$i]}" "${phase_results[$i]}" \
-            "$(phase_duration "${phase_times[$i]}")"
+        [ "${#phase_names[$i]}" -le "$name_width" ] || name_width=${#phase_names[$i]}
+        [ "${#phase_results[$i]}" -le "$result_width" ] || result_width=${#phase_results[$i]}
         total=$((total + phase_times[i]))
         [ "${phase_results[$i]}" = passed ] || failed=$((failed + 1))
     done
-    printf '  %-50s %-22s %s\n' "all" \
-        "$([ "$failed" -eq 0 ] && echo passed || echo "$failed FAILED")" "$(phase_duration "$total")"
+    all=$([ "$failed" -eq 0 ] && echo passed || echo "$failed FAILED")
+    [ "${#all}" -le "$result_width" ] || result_width=${#all}
+    echo
+    echo "=== Summary ==="
+    for i in "${!phase_names[@]}"; do
+        printf '  %-*s  %-*s  %s\n' "$name_width" "${phase_names[$i]}" \
+            "$result_width" "${phase_results[$i]}" "$(phase_duration "${phase_times[$i]}")"
+    done
+    printf '  %-*s  %-*s  %s\n' "$name_width" all "$result_width" "$all" "$(phase_duration "$total")"
     [ "$failed" -eq 0 ]
 }

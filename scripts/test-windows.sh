@@ -4,8 +4,9 @@
 # Qt 6 for Windows, runs the tests under Wine, makes build-mingw/quorvel-<version>-win64.zip
 # and drives the unpacked zip under Wine on a virtual display.
 #
-# Qt for Windows, in this order: the packed SDK in ../shared/qt6-windows/ (unpacked into
-# build-mingw/qt6-windows/), the one scripts/build-windows-sdk.sh left in its cache, or
+# Qt for Windows, in this order: the packed SDK in ../shared/qt6-windows/ (checked against
+# the SHA256SUMS beside it and unpacked into build-mingw/qt6-windows/; refused without one
+# or when it does not match), the one scripts/build-windows-sdk.sh left in its cache, or
 # a new build by that script (about 25 minutes on 2 cores). Without any the build fails:
 # the Windows window is never skipped.
 # Needs what scripts/install-deps.sh test installs.
@@ -19,8 +20,17 @@ cache=${QTWIN_TOP:-${XDG_CACHE_HOME:-$HOME/.cache}/qt6-windows}
 
 t0=$(date +%s)
 if [ -f "$packed" ]; then
+    # Only an archive that its SHA256SUMS names with this very sum is unpacked.
+    if [ ! -f "$shared/SHA256SUMS" ]; then
+        echo "ERROR: no $shared/SHA256SUMS to check $packed against: it is not unpacked." >&2
+        echo "Put the SHA256SUMS that came with it beside it, or remove the archive to have" >&2
+        echo "scripts/build-windows-sdk.sh build Qt for Windows." >&2
+        exit 1
+    fi
     sum=$(sha256sum "$packed" | cut -d' ' -f1)
-    if [ -f "$shared/SHA256SUMS" ] && ! grep -q "^$sum " "$shared/SHA256SUMS"; then
+    if ! awk -v sum="$sum" -v name="$(basename "$packed")" \
+        '$1 == sum && ($2 == name || $2 == "*" name) { found = 1 } END { exit !found }' \
+        "$shared/SHA256SUMS"; then
         echo "ERROR: $packed does not match $shared/SHA256SUMS" >&2
         exit 1
     fi

@@ -27,10 +27,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_bench_xvfb
-unset QT_QPA_PLATFORM
-# The toolkit wants a private runtime folder; without one it complains on every start.
-export XDG_RUNTIME_DIR=$runtime
+# Xvfb's log and the toolkit's private runtime folder go into $runtime.
+start_xvfb "$runtime"
 
 # One untimed start of each puts both in the page cache alike.
 "$map_timer" "Quorvel Calc" "$quorvel" >/dev/null

@@ -33,7 +33,7 @@ cp "$bare" "$app/"
 bare_exe="$app/$(basename "$bare")"
 c++ -O2 -o "$work/map_timer" "$map_timer_source" -lX11
 
-start_bench_xvfb
+start_xvfb "$work"
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH
 case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac

@@ -1,5 +1,6 @@
 #include "Sanitizer.h"
 #include "TempDir.h"
+#include "TextDifference.h"
 #include "table/MemoryCheck.h"
 
 #include <csignal>
@@ -13,14 +14,14 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include "ChildProcess.h"
+#include "ProgramCopy.h"
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,8 +90,11 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     startup.hStdError = inheritableFile(err);
     PROCESS_INFORMATION process{};
     Outcome outcome;
-    if (::CreateProcessW(wide(QUORVEL_MASK_PROGRAM).c_str(), commandLine.data(), nullptr, nullptr,
-                         TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    const bool started =
+        ::CreateProcessW(wide(QUORVEL_MASK_PROGRAM).c_str(), commandLine.data(), nullptr, nullptr,
+                         TRUE, 0, nullptr, nullptr, &startup, &process);
+    const DWORD why = ::GetLastError();
+    if (started) {
         DWORD status = 0;
         if (::WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0 &&
             ::GetExitCodeProcess(process.hProcess, &status)) {
@@ -101,6 +105,10 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     }
     ::CloseHandle(startup.hStdOutput);
     ::CloseHandle(startup.hStdError);
+    if (!started) {
+        outcome.err = "cannot run " QUORVEL_MASK_PROGRAM ": error " + std::to_string(why);
+        return outcome;
+    }
     if (outPath.empty()) {
         outcome.out = TempDir::read(out);
     }
@@ -108,14 +116,26 @@ Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
     return outcome;
 }
 #else
-// Runs the built quorvel-mask with args in a child made ready by setUp (false: it could not
-// be), its output caught in files of dir (or outPath); a child ended by a signal has 128 + the
-// signal as its status, as a shell gives it.
-Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
-                       const std::function<bool()>& setUp, const std::string& outPath = "") {
+// In a child: what failed and why on its standard error, and the status to end with.
+int childFailed(const std::string& what, int status) {
+    const std::string text = what + ": " + std::strerror(errno) + "\n";
+    const ssize_t ignored = ::write(2, text.data(), text.size());
+    (void)ignored;
+    return status;
+}
+
+// Runs program with args in a child made ready by setUp, its output caught in files of dir
+// (or outPath). setUp gives what it could not do ("" when all is ready), which the child
+// reports with the system's reason and status 126; a program that cannot be run is
+// reported so with 127. A child ended by a signal has 128 + the signal as its status, as a
+// shell gives it.
+Outcome runProgramInChild(const TempDir& dir, const std::string& program,
+                          const std::vector<std::string>& args,
+                          const std::function<std::string()>& setUp,
+                          const std::string& outPath = "") {
     const std::string out = outPath.empty() ? dir.file("stdout") : outPath;
     const std::string err = dir.file("stderr");
-    std::vector<std::string> words{QUORVEL_MASK_PROGRAM};
+    std::vector<std::string> words{program};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& word : words) {
@@ -126,11 +146,14 @@ Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
     if (pid == 0) {
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0 || !setUp()) {
-            _exit(126);
+        if (outFd < 0 || errFd < 0 || ::dup2(outFd, 1) < 0 || ::dup2(errFd, 2) < 0) {
+            _exit(childFailed("cannot catch the output in " + dir.path(), 126));
         }
-        ::execv(QUORVEL_MASK_PROGRAM, argv.data());
-        _exit(127);
+        if (const std::string failed = setUp(); !failed.empty()) {
+            _exit(childFailed(failed, 126));
+        }
+        ::execv(program.c_str(), argv.data());
+        _exit(childFailed("cannot run " + program, 127));
     }
     Outcome outcome;
     int status = 0;
@@ -144,11 +167,17 @@ Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
     return outcome;
 }
 
+// The built quorvel-mask in such a child.
+Outcome runMaskInChild(const TempDir& dir, const std::vector<std::string>& args,
+                       const std::function<std::string()>& setUp, const std::string& outPath = "") {
+    return runProgramInChild(dir, QUORVEL_MASK_PROGRAM, args, setUp, outPath);
+}
+
 // The same in a child as the test runner leaves it.
 Outcome runMask(const TempDir& dir, const std::vector<std::string>& args,
                 const std::string& outPath = "") {
     return runMaskInChild(
-        dir, args, [] { return true; }, outPath);
+        dir, args, [] { return std::string(); }, outPath);
 }
 #endif
 
@@ -275,19 +304,22 @@ void addSanitizerOptions(const std::string& more) {
     ::setenv("ASAN_OPTIONS", options.c_str(), 1);
 }
 
-// Runs quorvel-mask as the user nobody allowed no process beyond itself, so that no
-// thread can be started: a container's limit, or a user who has reached ulimit -u.
-Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& table) {
-    return runMaskInChild(dir, {table}, [] {
-        const rlimit none{1, 1};
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
-            ::setrlimit(RLIMIT_NPROC, &none) != 0) {
-            return false;
+// Runs program (a copy of quorvel-mask that nobody may run) as the user nobody allowed no
+// process beyond itself, so that no thread can be started: a container's limit, or a user
+// who has reached ulimit -u.
+Outcome runMaskWithoutThreads(const TempDir& dir, const std::string& program,
+                              const std::string& table) {
+    return runProgramInChild(dir, program, {table}, []() -> std::string {
+        if (!test::becomeUser(test::Nobody)) {
+            return "cannot become the user nobody";
+        }
+        if (!test::allowNoMoreProcesses()) {
+            return "cannot limit the processes of nobody";
         }
         // LeakSanitizer, where the program is built with it, needs a thread of its own
         // to check at exit; the check is the other tests' to make.
         addSanitizerOptions("detect_leaks=0");
-        return true;
+        return "";
     });
 }
 
@@ -295,7 +327,8 @@ TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can run a child as another user, whose processes are few";
     }
-    // A table of many ranges, readable by nobody.
+    // A table of many ranges, readable by nobody, and a copy of the program nobody may
+    // run: the build may lie where only its owner may go.
     std::string lines = "Name\r\n";
     for (int line = 2; line <= 20000; ++line) {
         lines += record("r" + std::to_string(line), std::string(31, '0') + "1") + "\n";
@@ -303,12 +336,19 @@ TEST_F(MaskCommandTest, WithoutThreadsTheSameLinesArePrinted) {
     TempDir::write(m_table, lines);
     ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(m_table.c_str(), 0644), 0);
+    const test::ProgramCopy program(QUORVEL_MASK_PROGRAM);
+    for (const auto& [path, access] : {std::pair{program.path(), X_OK}, std::pair{m_table, R_OK}}) {
+        if (const std::string why = test::whyUserCannotReach(test::Nobody, path, access);
+            !why.empty()) {
+            GTEST_SKIP() << why << " (the temporary folder must be open to every user)";
+        }
+    }
     const Outcome threaded = runMask(m_dir, {m_table});
     ASSERT_EQ(threaded.status, 0);
-    const Outcome alone = runMaskWithoutThreads(m_dir, m_table);
+    const Outcome alone = runMaskWithoutThreads(m_dir, program.path(), m_table);
     EXPECT_EQ(alone.status, 0) << alone.err;
     EXPECT_EQ(alone.err, "");
-    EXPECT_EQ(alone.out, threaded.out);
+    EXPECT_TRUE(test::sameText(alone.out, threaded.out));
     EXPECT_TRUE(alone.out.ends_with("\n20000\tr20000\t-2147483648\n"));
 }
 #endif
@@ -322,10 +362,13 @@ TEST_F(MaskCommandTest, OutputPastTheFileSizeLimitIsAFailedWrite) {
         lines += record("r" + std::to_string(line), std::string(32, '0')) + "\n";
     }
     TempDir::write(m_table, lines);
-    const Outcome outcome = runMaskInChild(m_dir, {m_table}, [] {
+    const Outcome outcome = runMaskInChild(m_dir, {m_table}, []() -> std::string {
         constexpr rlim_t Limit = 64 * 1024;
         const rlimit limit{Limit, Limit};
-        return std::signal(SIGXFSZ, SIG_DFL) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        if (std::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return "cannot limit the file size";
+        }
+        return "";
     });
     EXPECT_EQ(outcome.status, 1) << "128 + " << SIGXFSZ << " is the end by SIGXFSZ";
     EXPECT_EQ(outcome.err, "quorvel-mask: Cannot write the output.\n");
@@ -341,14 +384,14 @@ TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
     if (::truncate(m_table.c_str(), static_cast<off_t>(*available / 2)) != 0) {
         GTEST_SKIP() << "this file system holds no file of " << *available / 2 << " bytes";
     }
-    const Outcome outcome = runMaskInChild(m_dir, {m_table}, [] {
+    const Outcome outcome = runMaskInChild(m_dir, {m_table}, []() -> std::string {
 #if QUORVEL_ASAN
         addSanitizerOptions("allocator_may_return_null=1:max_allocation_size_mb=1024");
-        return true;
+        return "";
 #else
         constexpr rlim_t Bound = rlim_t{4} << 30;
         const rlimit limit{Bound, Bound};
-        return ::setrlimit(RLIMIT_AS, &limit) == 0;
+        return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot bound the address space";
 #endif
     });
     EXPECT_EQ(outcome.status, 1);

@@ -1,6 +1,7 @@
 #include "cli/MaskPipeline.h"
 
 #include "TempDir.h"
+#include "TextDifference.h"
 #include "cli/MaskCommand.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
@@ -97,7 +98,7 @@ TEST_F(MaskPipelineTest, PrintsWhatTheWholeLoadGivesForAnyRangeSizeAndWorkerCoun
             const File out(std::tmpfile());
             ASSERT_TRUE(out);
             MaskPipeline(bytes, out.get(), workers, rangeSize).run();
-            ASSERT_EQ(contentOf(out.get()), m_expected)
+            ASSERT_TRUE(test::sameText(contentOf(out.get()), m_expected))
                 << "ranges of " << rangeSize << ", " << workers << " workers";
         }
     }

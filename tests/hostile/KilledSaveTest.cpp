@@ -2,6 +2,7 @@
 // ones, never a mix, and nothing stays beside it that the next save does not remove.
 
 #include "TempDir.h"
+#include "TextDifference.h"
 #include "table/TableDocument.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ TEST(KilledSaveTest, ATableIsOldOrNewAfterASaveKilledAtAnyMoment) {
     ASSERT_TRUE(saveKilledAfter(document, path, std::chrono::seconds(60)));
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
-    ASSERT_EQ(TempDir::read(path), newText);
+    ASSERT_TRUE(test::sameText(TempDir::read(path), newText));
 
     constexpr int Kills = 40;
     int killedPartWay = 0;

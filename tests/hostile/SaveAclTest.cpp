@@ -23,10 +23,12 @@ namespace quorvel {
 namespace {
 
 using test::asUser;
-using test::Nobody;
-using test::NoGroup;
-using test::Other;
 using test::TempDir;
+
+// Ordinary users with no rights on the test's files: nobody, and one more.
+constexpr uid_t Nobody = test::Nobody.uid;
+constexpr gid_t NoGroup = test::Nobody.gid;
+constexpr uid_t Other = test::Other.uid;
 
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
@@ -158,7 +160,7 @@ TEST(SaveAclTest, AReplacedTableKeepsItsOwnListAndANewOneGetsTheFolders) {
     ASSERT_TRUE(
         setAcl(userFolder, ACL_TYPE_DEFAULT,
                "user::rwx,user:" + std::to_string(Other) + ":rw-,group::r-x,mask::rwx,other::---"));
-    EXPECT_EQ(asUser(Nobody, NoGroup, [&] { return saveAll(document, userDir); }), "")
+    EXPECT_EQ(asUser({Nobody, NoGroup}, [&] { return saveAll(document, userDir); }), "")
         << "as nobody";
 }
 

@@ -7,6 +7,7 @@
 #include "ChildProcess.h"
 #include "ImmutableFlag.h"
 #include "TempDir.h"
+#include "TextDifference.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
@@ -245,8 +246,8 @@ TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
         96 * 1024, [&] { return messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11; });
     EXPECT_EQ(status, 0);
     const std::string saved = std::string(64 * 1024, 'n') + "\r\n";
-    EXPECT_EQ(TempDir::read(table.path), saved);
-    EXPECT_EQ(TempDir::read(dir.file("folder/second link.txt")), saved);
+    EXPECT_TRUE(test::sameText(TempDir::read(table.path), saved));
+    EXPECT_TRUE(test::sameText(TempDir::read(dir.file("folder/second link.txt")), saved));
     EXPECT_EQ(dir.listing(), "folder\n");
 }
 

@@ -20,12 +20,14 @@ namespace quorvel {
 namespace {
 
 using test::asUser;
-using test::Nobody;
-using test::NoGroup;
-using test::Other;
 using test::ProtectedSymlinks;
 using test::TempDir;
 namespace fs = std::filesystem;
+
+// Ordinary users with no rights on the test's files: nobody, and one more.
+constexpr uid_t Nobody = test::Nobody.uid;
+constexpr gid_t NoGroup = test::Nobody.gid;
+constexpr uid_t Other = test::Other.uid;
 
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
@@ -91,7 +93,7 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
         ASSERT_EQ(::stat(table.c_str(), &before), 0);
 
         const auto save = [&] { return saveMessage(document, link); };
-        const std::string message = c.saver == 0 ? save() : asUser(c.saver, NoGroup, save);
+        const std::string message = c.saver == 0 ? save() : asUser({c.saver, NoGroup}, save);
 
         EXPECT_EQ(message, c.refused ? "Cannot create file " + link : "");
         EXPECT_TRUE(fs::is_symlink(link));

@@ -32,9 +32,11 @@ namespace quorvel {
 namespace {
 
 using test::asUser;
-using test::Nobody;
-using test::NoGroup;
 using test::TempDir;
+
+// Ordinary users with no rights on the test's files.
+constexpr uid_t Nobody = test::Nobody.uid;
+constexpr gid_t NoGroup = test::Nobody.gid;
 
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
@@ -55,7 +57,7 @@ std::string withMount(const std::function<bool()>& mount,
     if (::geteuid() != 0) {
         return "skip: only root may mount";
     }
-    return asUser(0, 0, [&]() -> std::string {
+    return asUser({0, 0}, [&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || !mount()) {
             return std::string("skip: ") + std::strerror(errno);
@@ -108,7 +110,7 @@ TEST(SaveMountTest, AReadOnlyMountRefusesEverySave) {
                            checked(who + " saves as", saveMessage(document, saveAs),
                                    "Cannot create file " + saveAs, saveAs, "");
                 };
-                report += saver == 0 ? save() : asUser(saver, NoGroup, save);
+                report += saver == 0 ? save() : asUser({saver, NoGroup}, save);
             }
             return report;
         });
@@ -168,7 +170,7 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(::chown(home.c_str(), saver, group), 0);
         const std::string table = home + "/LvlTypes.txt";
-        const std::string answer = asUser(saver, group, [&]() -> std::string {
+        const std::string answer = asUser({saver, group}, [&]() -> std::string {
             if (!refuseUnnamedFiles()) {
                 return "skip: " + std::string(std::strerror(errno));
             }

@@ -38,12 +38,14 @@ namespace {
 
 using test::asUser;
 using test::ImmutableFlag;
-using test::Nobody;
-using test::NoGroup;
-using test::Other;
-using test::OtherGroup;
 using test::TempDir;
 namespace fs = std::filesystem;
+
+// Ordinary users with no rights on the test's files: nobody, and one more.
+constexpr uid_t Nobody = test::Nobody.uid;
+constexpr gid_t NoGroup = test::Nobody.gid;
+constexpr uid_t Other = test::Other.uid;
+constexpr gid_t OtherGroup = test::Other.gid;
 
 // Lone LFs, so that a save that got through shows: it writes CR LF.
 const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
@@ -228,10 +230,19 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
         GTEST_SKIP() << "only root can make the files of other users these cases need";
     }
     std::string notTried;
+    std::string unreachable;
     for (const SaveCase& c : saveCases()) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        if (c.user != 0) {
+            if (const std::string why =
+                    test::whyUserCannotReach({c.user, c.group}, dir.path(), X_OK);
+                !why.empty()) {
+                unreachable = why;
+                continue;
+            }
+        }
         const std::string table = c.arrange(dir);
         TableDocument document;
         document.Load(table);
@@ -250,7 +261,7 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
         ::usleep(10'000);
 
         const auto save = [&] { return saveMessage(document, table); };
-        const std::string message = c.user == 0 ? save() : asUser(c.user, c.group, save);
+        const std::string message = c.user == 0 ? save() : asUser({c.user, c.group}, save);
         flag.reset();
 
         std::string expected = c.message;
@@ -270,6 +281,10 @@ TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBesid
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
             EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         }
+    }
+    if (!unreachable.empty()) {
+        GTEST_SKIP() << "the cases of an ordinary user were not tried: " << unreachable
+                     << " (the temporary folder must be open to every user)";
     }
     if (!notTried.empty()) {
         GTEST_SKIP() << "this file system cannot make files immutable, not tried:" << notTried;
@@ -352,7 +367,7 @@ TEST(SaveWayTest, TheReplaceKeepsTheExtendedAttributesAndTheFlags) {
         const ino_t before = statOf(table).st_ino;
 
         const auto save = [&] { return saveMessage(document, table); };
-        EXPECT_EQ(saver == ::geteuid() ? save() : asUser(saver, NoGroup, save), "");
+        EXPECT_EQ(saver == ::geteuid() ? save() : asUser({saver, NoGroup}, save), "");
         EXPECT_NE(statOf(table).st_ino, before) << "written in place";
         EXPECT_EQ(TempDir::read(table), NewText);
         for (const auto& [name, value] : kept) {
@@ -383,7 +398,7 @@ TEST(SaveWayTest, AnAttributeTheUserCannotGiveKeepsTheTableInPlace) {
     document.Load(table);
     const ino_t before = statOf(table).st_ino;
 
-    EXPECT_EQ(asUser(Nobody, NoGroup, [&] { return saveMessage(document, table); }), "");
+    EXPECT_EQ(asUser({Nobody, NoGroup}, [&] { return saveMessage(document, table); }), "");
     EXPECT_EQ(statOf(table).st_ino, before) << "replaced";
     EXPECT_EQ(TempDir::read(table), NewText);
     EXPECT_EQ(attributeOf(table, "security.quorvel"), "s");
@@ -405,7 +420,7 @@ TEST(SaveWayTest, ABindMountedTableIsWrittenInPlace) {
     document.Load(source);
 
     // In a mount namespace of the child's own, so that nothing stays mounted after it.
-    const std::string answer = asUser(0, 0, [&]() -> std::string {
+    const std::string answer = test::textFromChild([&]() -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 ||
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(source.c_str(), table.c_str(), nullptr, MS_BIND, nullptr) != 0) {

@@ -4,6 +4,7 @@
 #include "SavedBytes.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "TextDifference.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
 
@@ -329,7 +330,7 @@ TEST(ReplaceFileWith, KeepsThePermissionBitsOfTheFileItReplaces) {
         ASSERT_EQ(chmod(path.c_str(), mode), 0);
         replaceFileWith(path, "new");
         EXPECT_EQ(modeOf(path), mode);
-        // Readable again for a test run by the owner, not root.
+        // Read back by its owner whatever its bits, as root or not.
         ASSERT_EQ(chmod(path.c_str(), 0600), 0);
         EXPECT_EQ(TempDir::read(path), "new");
     }
@@ -456,7 +457,7 @@ TEST(ReplaceFileWith, AFailedWriteLeavesTheOriginalIntactAndNoTemporary) {
     });
 
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(TempDir::read(path), original);
+    EXPECT_TRUE(test::sameText(TempDir::read(path), original));
     EXPECT_EQ(dir.listing(), "LvlTypes.txt\n");
 }
 #endif

@@ -3,6 +3,7 @@
 #include "Sanitizer.h"
 #include "TempDir.h"
 #include "TestText.h"
+#include "TextDifference.h"
 #include "table/RowMask.h"
 #include "table/TableError.h"
 
@@ -12,10 +13,10 @@
 #include <random>
 #include <vector>
 #ifndef _WIN32
-#include <grp.h>
+#include "ChildProcess.h"
+
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -113,8 +114,7 @@ TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
     const std::vector<std::string> before = linesOf(m_document);
 
     // In a child with too little address space for the file; it says what it saw.
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const int status = test::inChild([&] {
         // Room for a little more than what is mapped now, far less than the file.
         std::size_t pages = 0;
         std::ifstream("/proc/self/statm") >> pages;
@@ -122,11 +122,9 @@ TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
         const rlimit limit{room, room};
         setrlimit(RLIMIT_AS, &limit);
         const std::string message = errorOf([&] { m_document.Load(big); });
-        _exit(message == "Failed to Load Stream" && linesOf(m_document) == before ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return message == "Failed to Load Stream" && linesOf(m_document) == before ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 #endif
 
@@ -175,7 +173,7 @@ void expectSameLines(const TextBuffer& loaded, const TextBuffer& expected) {
     for (std::size_t i = 0; i < expected.lineCount(); i += 997) {
         ASSERT_EQ(loaded.line(i), expected.line(i)) << i;
     }
-    EXPECT_EQ(loaded.toCrLfText(), expected.toCrLfText());
+    EXPECT_TRUE(test::sameText(loaded.toCrLfText(), expected.toCrLfText()));
 }
 
 TEST_F(TableDocumentTest, ALargeFileReadInPiecesGivesTheLinesOfItsWholeText) {
@@ -195,14 +193,14 @@ TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
     TempDir::write(path, text);
     ASSERT_EQ(::chmod(m_dir.path().c_str(), 0755), 0);
     ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    if (const std::string why = test::whyUserCannotReach(test::Nobody, path, R_OK); !why.empty()) {
+        GTEST_SKIP() << why << " (the temporary folder must be open to every user)";
+    }
     const TextBuffer expected = TextBuffer::fromText(text);
-    const pid_t pid = fork();
-    if (pid == 0) {
+    const int status = test::inChild([&] {
         // As nobody, allowed no process beyond this one: no thread can be started.
-        const rlimit none{1, 1};
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
-            ::setrlimit(RLIMIT_NPROC, &none) != 0) {
-            _exit(2);
+        if (!test::becomeUser(test::Nobody) || !test::allowNoMoreProcesses()) {
+            return 2;
         }
         TableDocument document;
         document.Load(path);
@@ -211,11 +209,9 @@ TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
         for (std::size_t i = 0; same && i < expected.lineCount(); i += 997) {
             same = loaded.line(i) == expected.line(i);
         }
-        _exit(same && loaded.toCrLfText() == expected.toCrLfText() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        return same && loaded.toCrLfText() == expected.toCrLfText() ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
 }
 #endif
 

@@ -25,6 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/../support/test-table.sh"
 start_xvfb "$work"
 pids+=("$xvfb_pid")
 export QT_SCALE_FACTOR=2
@@ -54,10 +55,7 @@ expect_on_screen() {
 
 # A table whose first data line has no bit set.
 table="$work/LvlTypes.txt"
-{
-    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
-    printf 'First\tx'; for _ in $(seq 0 31); do printf '\t0'; done; printf '\t1\tend\r\n'
-} >"$table"
+write_table "$table" "First"
 
 echo "-- quorvel TABLE"
 "$quorvel" "$table" >"$work/open.log" 2>&1 &

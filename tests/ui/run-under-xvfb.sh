@@ -26,6 +26,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/../support/test-table.sh"
 start_xvfb "$work"
 
 fail() {
@@ -36,16 +37,8 @@ fail() {
 
 # A table whose second data line has bits 0, 3 and 31 set.
 table="$work/LvlTypes.txt"
-{
-    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
-    printf 'First\tx'; for b in $(seq 0 31); do printf '\t0'; done; printf '\t1\tend\r\n'
-    printf 'Second\tx'
-    for b in $(seq 0 31); do
-        case $b in 0 | 3 | 31) printf '\t1' ;; *) printf '\t0' ;; esac
-    done
-    printf '\t1\tend\r\n'
-} >"$table"
-expected=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
+write_table "$table" "First" "Second 0 3 31"
+expected=$(mask_of 0 3 31)
 
 "$quorvel" >"$work/quorvel.log" 2>&1 &
 app_pid=$!

@@ -6,12 +6,14 @@
 # key events: Calc and Copy (the clipboard read from X), File > Open through the native
 # dialog with a typed path, the lock, Help > About and its keys, an Open that fails in a
 # folder named in Cyrillic and its error box, Ctrl+Q; then a table in a folder named in
-# Cyrillic given on the command line, as "Open with" does. Screenshots are left in WORKDIR.
+# Cyrillic given on the command line, as "Open with" does. Screenshots are left in WORKDIR,
+# and the prefix too when a check failed.
 # Usage: run-zip-under-wine.sh ZIP WORKDIR
 set -euo pipefail
 zip=$(realpath "$1")
 work=$2
 source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/../support/test-table.sh"
 
 for tool in Xvfb openbox xdotool xclip import cmake; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
@@ -24,13 +26,17 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 unpacked=$(mktemp -d /tmp/quorvel-zip.XXXXXX)
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" app_pid="" passed=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
     WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
+    WINEPREFIX="$work/wineprefix" "$wineserver" -w 2>/dev/null || true
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$unpacked"
+    # The prefix (some 700 MB) is made anew on every run; it stays only to look into
+    # after a failure.
+    [ -z "$passed" ] || rm -rf "$work/wineprefix"
 }
 trap cleanup EXIT
 
@@ -62,7 +68,8 @@ start_xvfb "$work"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
 
-# --- a fresh Wine prefix, nothing of the build on its search path -----------------------
+# --- a fresh Wine prefix, nothing of the build on its search path: not the build's own,
+# where the tests leave their settings and the file dialog's history ----------------------
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
 case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
@@ -75,17 +82,9 @@ winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
 
 # A table whose second data line has bits 0, 3 and 31 set, the first bit 1 only.
 table="$work/LvlTypes.txt"
-{
-    printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
-    printf 'First\tx'
-    for b in $(seq 0 31); do case $b in 1) printf '\t1' ;; *) printf '\t0' ;; esac; done
-    printf '\t1\tend\r\n'
-    printf 'Second\tx'
-    for b in $(seq 0 31); do case $b in 0 | 3 | 31) printf '\t1' ;; *) printf '\t0' ;; esac; done
-    printf '\t1\tend\r\n'
-} >"$table"
-first=2
-second=$(( (1 << 0) + (1 << 3) - (1 << 31) ))
+write_table "$table" "First 1" "Second 0 3 31"
+first=$(mask_of 1)
+second=$(mask_of 0 3 31)
 
 # --- quorvel-mask.exe from the unpacked folder ---------------------------------------
 mask_out=$("$wine" "$app/quorvel-mask.exe" "$(winpath "$table")" 2>"$work/mask.err") ||
@@ -245,4 +244,5 @@ caption=$(xdotool getwindowname "$window")
     fail "caption with '-- -reverse' is '$caption'"
 focus "$window"
 quit_with_ctrl_q "the program opened with '-- -reverse'"
+passed=1
 echo "PASS (screenshots in $work: start, table, locked, about, error)"

@@ -1,0 +1,79 @@
+#include "platform/DisplayCheck.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace quorvel::platform {
+
+namespace {
+
+// The program's name as a shell would need it typed.
+std::string shellWord(const std::string& word) {
+    if (!word.empty() &&
+        word.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                               "0123456789_./+-") == std::string::npos) {
+        return word;
+    }
+    std::string quoted = "'";
+    for (const char c : word) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+#ifndef _WIN32
+// Whether the command line names what the toolkit reads itself: "-platform NAME" or
+// "-display NAME", each also with two dashes as the toolkit takes them.
+bool choosesPlatformOrDisplay(int argc, const char* const* argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg == nullptr || arg[0] != '-') {
+            continue;
+        }
+        if (arg[1] == '-') {
+            ++arg;
+        }
+        if (std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "-display") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
+} // namespace
+
+std::string processEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+bool lacksDisplay([[maybe_unused]] int argc, [[maybe_unused]] const char* const* argv,
+                  [[maybe_unused]] const Environment& environment) {
+#ifdef _WIN32
+    return false;
+#else
+    return environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty() &&
+           environment("QT_QPA_PLATFORM").empty() && !choosesPlatformOrDisplay(argc, argv);
+#endif
+}
+
+std::string noDisplayText(const std::string& program) {
+    const std::string command = shellWord(program);
+    return "quorvel: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
+           "To run it anyway: QT_QPA_PLATFORM=offscreen " +
+           command + " (headless, nothing shown), or xvfb-run " + command +
+           " (on a virtual display).\n";
+}
+
+bool reportMissingDisplay(int argc, char** argv) {
+    if (!lacksDisplay(argc, argv)) {
+        return false;
+    }
+    const std::string text = noDisplayText(argc > 0 && argv[0] ? argv[0] : "quorvel");
+    std::fputs(text.c_str(), stderr);
+    return true;
+}
+
+} // namespace quorvel::platform
