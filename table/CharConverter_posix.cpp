@@ -1,13 +1,39 @@
 #include "CharConverter.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 
 namespace quorvel {
 
 namespace {
 
 const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
+
+// One conversion opened by iconv_open, closed with the object.
+class Conversion {
+public:
+    Conversion() = default;
+    explicit Conversion(iconv_t cd) : m_cd(cd) {}
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    Conversion& operator=(Conversion&& other) noexcept {
+        std::swap(m_cd, other.m_cd);
+        return *this;
+    }
+    ~Conversion() {
+        if (m_cd != NoConversion) {
+            iconv_close(m_cd);
+        }
+    }
+
+    // NoConversion when the code page is not known.
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd = NoConversion;
+};
 
 // glibc's name of a Windows code page: "CP" and the number for nearly all of them.
 std::string iconvName(unsigned codePage) {
@@ -56,45 +82,48 @@ bool appendUtf8(char32_t c, std::string& out) {
 
 } // namespace
 
-CharConverter::CharConverter() = default;
+// The last few conversions opened, since a document switches between a few code pages at
+// most: opening one is far dearer than converting a character.
+struct CharConverter::Native {
+    struct Cached {
+        unsigned codePage = 0;
+        Conversion conversion;
+        bool open = false; // an unknown code page is remembered as unknown
+    };
 
-CharConverter::~CharConverter() {
-    for (Handle& handle : m_handles) {
-        if (handle.open && handle.iconv) {
-            iconv_close(static_cast<iconv_t>(handle.iconv));
+    // NoConversion when the code page is not known.
+    iconv_t conversionFor(unsigned codePage) {
+        for (Cached& cached : cache) {
+            if (cached.open && cached.codePage == codePage) {
+                return cached.conversion.get();
+            }
         }
+        Cached& cached = cache[next];
+        next = (next + 1) % cache.size();
+        cached.conversion = Conversion(iconv_open("UTF-8", iconvName(codePage).c_str()));
+        cached.codePage = codePage;
+        cached.open = true;
+        return cached.conversion.get();
     }
-}
 
-CharConverter::Handle& CharConverter::handleFor(unsigned codePage) {
-    for (Handle& handle : m_handles) {
-        if (handle.open && handle.codePage == codePage) {
-            return handle;
-        }
-    }
-    Handle& handle = m_handles[m_nextHandle];
-    m_nextHandle = (m_nextHandle + 1) % m_handles.size();
-    if (handle.open && handle.iconv) {
-        iconv_close(static_cast<iconv_t>(handle.iconv));
-    }
-    const iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
-    handle.codePage = codePage;
-    handle.iconv = cd == NoConversion ? nullptr : cd;
-    handle.open = true; // an unknown code page is remembered as unknown
-    return handle;
-}
+    std::array<Cached, 8> cache;
+    std::size_t next = 0;
+};
+
+CharConverter::CharConverter() : m_native(std::make_unique<Native>()) {}
+
+CharConverter::~CharConverter() = default;
 
 bool CharConverter::knows(unsigned codePage) {
-    return handleFor(codePage).iconv != nullptr;
+    return m_native->conversionFor(codePage) != NoConversion;
 }
 
 CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::string_view bytes,
                                                         std::string& out) {
-    void* const handle = handleFor(codePage).iconv;
-    if (!handle) {
+    const iconv_t cd = m_native->conversionFor(codePage);
+    if (cd == NoConversion) {
         return Result::Invalid;
     }
-    const iconv_t cd = static_cast<iconv_t>(handle);
     char input[4];
     if (bytes.empty() || bytes.size() > sizeof input) {
         return Result::Invalid;
