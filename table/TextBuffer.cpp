@@ -247,12 +247,6 @@ void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& writ
     out.flush();
 }
 
-std::string TextBuffer::toCrLfText() const {
-    std::string text;
-    writeCrLfText([&](std::string_view piece) { text += piece; });
-    return text;
-}
-
 void TextBuffer::swap(TextBuffer& other) noexcept {
     m_text.swap(other.m_text);
     std::swap(m_size, other.m_size);

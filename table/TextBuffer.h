@@ -40,8 +40,6 @@ public:
     // pieces: runs that already end in CR LF straight from the text, the rest gathered in
     // pieces of bounded size, so that no second copy of the text is made.
     void writeCrLfText(const std::function<void(std::string_view)>& write) const;
-    // The same joined into one string.
-    std::string toCrLfText() const;
 
     void swap(TextBuffer& other) noexcept;
 

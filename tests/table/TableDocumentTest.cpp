@@ -1,5 +1,6 @@
 #include "table/TableDocument.h"
 
+#include "CrLfText.h"
 #include "TempDir.h"
 #include "TestText.h"
 #include "table/RowMask.h"
@@ -184,7 +185,7 @@ void expectSameLines(const TextBuffer& loaded, const TextBuffer& expected) {
     for (std::size_t i = 0; i < expected.lineCount(); i += 997) {
         ASSERT_EQ(loaded.line(i), expected.line(i)) << i;
     }
-    EXPECT_EQ(loaded.toCrLfText(), expected.toCrLfText());
+    EXPECT_EQ(test::crLfText(loaded), test::crLfText(expected));
 }
 
 TEST_F(TableDocumentTest, ALargeFileReadInPiecesGivesTheLinesOfItsWholeText) {
@@ -220,7 +221,7 @@ TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
         for (std::size_t i = 0; same && i < expected.lineCount(); i += 997) {
             same = loaded.line(i) == expected.line(i);
         }
-        _exit(same && loaded.toCrLfText() == expected.toCrLfText() ? 0 : 1);
+        _exit(same && test::crLfText(loaded) == test::crLfText(expected) ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
