@@ -54,7 +54,7 @@ class RtfReader {
 public:
     explicit RtfReader(std::string_view rtf) : m_in(rtf) {}
 
-    std::string read() {
+    TextBlock read() {
         while (!atEnd()) {
             const char c = m_in[m_pos++];
             if (c == '\r' || c == '\n' || c == '\0') {
@@ -434,11 +434,7 @@ private:
 
 } // namespace
 
-bool looksLikeRtf(std::string_view content) {
-    return content.starts_with("{\\rtf");
-}
-
-std::string rtfToText(std::string_view rtf) {
+TextBlock rtfText(std::string_view rtf) {
     return RtfReader(rtf).read();
 }
 

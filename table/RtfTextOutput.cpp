@@ -1,6 +1,7 @@
 #include "RtfTextOutput.h"
 
-#include <string_view>
+#include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 
@@ -12,7 +13,7 @@ void RtfTextOutput::text(char c) {
     if (m_highSurrogate || m_cellTab) {
         settle();
     }
-    m_out.push_back(c);
+    put(c);
 }
 
 void RtfTextOutput::codePageByte(unsigned char byte, unsigned codePage) {
@@ -24,9 +25,11 @@ void RtfTextOutput::codePageByte(unsigned char byte, unsigned codePage) {
     for (;;) {
         using Result = CharConverter::Result;
         const std::string_view bytes(m_pending, m_pendingSize);
-        switch (m_converter.appendFromCodePage(codePage, bytes, m_out)) {
+        m_converted.clear();
+        switch (m_converter.appendFromCodePage(codePage, bytes, m_converted)) {
         case Result::Done:
             m_pendingSize = 0;
+            put(m_converted);
             return;
         case Result::Incomplete:
             if (m_pendingSize == sizeof m_pending) {
@@ -35,10 +38,10 @@ void RtfTextOutput::codePageByte(unsigned char byte, unsigned codePage) {
             return;
         case Result::Lacking:
             m_pendingSize = 0;
-            m_out.push_back('?');
+            put('?');
             return;
         case Result::Invalid:
-            m_out.push_back('?');
+            put('?');
             if (m_pendingSize == 1) {
                 m_pendingSize = 0;
                 return;
@@ -60,25 +63,34 @@ bool RtfTextOutput::unicode(char32_t c) {
     if (c >= 0xDC00 && c <= 0xDFFF && m_highSurrogate) {
         const char32_t pair = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (c - 0xDC00);
         m_highSurrogate = 0;
-        return m_converter.appendUnicode(pair, m_out);
+        return appendUnicode(pair);
     }
     settle();
-    return m_converter.appendUnicode(c, m_out);
+    return appendUnicode(c);
+}
+
+bool RtfTextOutput::appendUnicode(char32_t c) {
+    m_converted.clear();
+    if (!m_converter.appendUnicode(c, m_converted)) {
+        return false;
+    }
+    put(m_converted);
+    return true;
 }
 
 void RtfTextOutput::missing() {
     settle();
-    m_out.push_back('?');
+    put('?');
 }
 
 void RtfTextOutput::tab() {
     settle();
-    m_out.push_back('\t');
+    put('\t');
 }
 
 void RtfTextOutput::lineBreak() {
     settle();
-    m_out += "\r\n";
+    put("\r\n");
 }
 
 void RtfTextOutput::cellEnd() {
@@ -91,19 +103,40 @@ void RtfTextOutput::rowEnd() {
     lineBreak();
 }
 
-std::string RtfTextOutput::take() {
+TextBlock RtfTextOutput::take() {
     settle();
-    return std::move(m_out);
+    TextBlock text = std::move(m_out);
+    m_out = {};
+    m_capacity = 0;
+    return text;
+}
+
+void RtfTextOutput::put(std::string_view bytes) {
+    if (m_capacity - m_out.size < bytes.size()) {
+        grow(bytes.size());
+    }
+    std::memcpy(m_out.bytes.get() + m_out.size, bytes.data(), bytes.size());
+    m_out.size += bytes.size();
+}
+
+void RtfTextOutput::grow(std::size_t more) {
+    const std::size_t capacity = std::max({m_capacity * 2, m_out.size + more, std::size_t{4096}});
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (m_out.size > 0) {
+        std::memcpy(bytes.get(), m_out.bytes.get(), m_out.size);
+    }
+    m_out.bytes = std::move(bytes);
+    m_capacity = capacity;
 }
 
 void RtfTextOutput::settle() {
     if (m_pendingSize > 0 || m_highSurrogate) {
-        m_out.push_back('?');
+        put('?');
         m_pendingSize = 0;
         m_highSurrogate = 0;
     }
     if (m_cellTab) {
-        m_out.push_back('\t');
+        put('\t');
         m_cellTab = false;
     }
 }

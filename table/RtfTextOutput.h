@@ -1,9 +1,11 @@
 #pragma once
 
 #include "CharConverter.h"
+#include "TextBlock.h"
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
@@ -34,14 +36,28 @@ public:
     void rowEnd();
 
     // The text so far, with whatever was held back settled.
-    std::string take();
+    TextBlock take();
 
 private:
+    // Puts out c in the program's code page; false when it lacks it.
+    bool appendUnicode(char32_t c);
     // Puts out what is held back: "?" for an unfinished character, the cell's TAB.
     void settle();
 
+    void put(char c) {
+        if (m_out.size == m_capacity) {
+            grow(1);
+        }
+        m_out.bytes[m_out.size++] = c;
+    }
+    void put(std::string_view bytes);
+    // Room for at least more bytes after those written.
+    void grow(std::size_t more);
+
     CharConverter m_converter;
-    std::string m_out;
+    TextBlock m_out;
+    std::size_t m_capacity = 0;
+    std::string m_converted; // what the converter gives, before it is put out
     char m_pending[4] = {};
     std::size_t m_pendingSize = 0;
     unsigned m_pendingCodePage = 0;

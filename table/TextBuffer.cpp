@@ -1,10 +1,6 @@
 #include "TextBuffer.h"
 
-#include "FileIo.h"
 #include "LineSplitter.h"
-#include "RtfReader.h"
-#include "TableError.h"
-#include "TableText.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,87 +104,79 @@ private:
 } // namespace
 
 TextBuffer TextBuffer::fromText(std::string_view text) {
-    TextBuffer buffer;
-    buffer.m_text = std::make_unique_for_overwrite<char[]>(text.size());
-    buffer.m_size = text.size();
+    TextBlock block{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
     if (!text.empty()) {
-        std::memcpy(buffer.m_text.get(), text.data(), text.size());
+        std::memcpy(block.bytes.get(), text.data(), text.size());
     }
-    const std::size_t stretches = (text.size() + Stretch - 1) / Stretch;
+    return fromBlock(std::move(block));
+}
+
+TextBuffer TextBuffer::fromBlock(TextBlock text) {
+    TextBuffer buffer;
+    buffer.m_text = std::move(text.bytes);
+    buffer.m_size = text.size;
+    const std::size_t stretches = (buffer.m_size + Stretch - 1) / Stretch;
     buffer.m_startsBefore.assign(stretches + 1, 0);
     buffer.countStretches(0, stretches);
     buffer.sumStretches();
     return buffer;
 }
 
-TextBuffer TextBuffer::fromFile(FileReader& file) {
+TextBuffer TextBuffer::fromBytes(std::size_t size, const ReadExactly& read) {
     TextBuffer buffer;
-    try {
-        const auto size = static_cast<std::size_t>(file.sizeWhenOpened());
-        buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
-        buffer.m_size = size;
-        const std::size_t stretches = (size + Stretch - 1) / Stretch;
-        buffer.m_startsBefore.assign(stretches + 1, 0);
-        // Fresh memory costs the system more to hand out than the reading itself, and it
-        // does so for several threads at once: a large file goes in pieces of whole
-        // stretches, one a thread.
-        const std::size_t wanted =
-            std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), MostReaders,
-                                   std::max<std::size_t>(size / SmallestPiece, 1)});
-        const std::size_t piece = (stretches + wanted - 1) / std::max<std::size_t>(wanted, 1);
-        std::vector<std::exception_ptr> errors(wanted);
-        auto readPiece = [&](std::size_t index) {
+    buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
+    buffer.m_size = size;
+    const std::size_t stretches = (size + Stretch - 1) / Stretch;
+    buffer.m_startsBefore.assign(stretches + 1, 0);
+    // Fresh memory costs the system more to hand out than the reading itself, and it
+    // does so for several threads at once: a large file goes in pieces of whole
+    // stretches, one a thread.
+    const std::size_t wanted =
+        std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), MostReaders,
+                               std::max<std::size_t>(size / SmallestPiece, 1)});
+    const std::size_t piece = (stretches + wanted - 1) / std::max<std::size_t>(wanted, 1);
+    std::vector<std::exception_ptr> errors(wanted);
+    auto readPiece = [&](std::size_t index) {
+        try {
+            const std::size_t first = index * piece;
+            const std::size_t last = std::min(first + piece, stretches);
+            const std::size_t begin = first * Stretch;
+            const std::size_t end = std::min(last * Stretch, size);
+            if (begin < end) {
+                read(begin, buffer.m_text.get() + begin, end - begin);
+            }
+            // The first stretch needs the byte before it, another piece's.
+            if (first + 1 < last) {
+                buffer.countStretches(first + 1, last);
+            }
+        } catch (...) {
+            errors[index] = std::current_exception();
+        }
+    };
+    {
+        std::vector<std::jthread> readers;
+        std::size_t index = 1;
+        for (; index < wanted; ++index) {
             try {
-                const std::size_t first = index * piece;
-                const std::size_t last = std::min(first + piece, stretches);
-                const std::size_t begin = first * Stretch;
-                const std::size_t end = std::min(last * Stretch, size);
-                for (std::size_t at = begin; at < end;) {
-                    const std::size_t got = file.readAt(at, buffer.m_text.get() + at, end - at);
-                    if (got == 0) {
-                        throw TableError::failedToLoad(); // cut since it was opened
-                    }
-                    at += got;
-                }
-                // The first stretch needs the byte before it, another piece's.
-                if (first + 1 < last) {
-                    buffer.countStretches(first + 1, last);
-                }
-            } catch (...) {
-                errors[index] = std::current_exception();
-            }
-        };
-        {
-            std::vector<std::jthread> readers;
-            std::size_t index = 1;
-            for (; index < wanted; ++index) {
-                try {
-                    readers.emplace_back(readPiece, index);
-                } catch (const std::system_error&) {
-                    break; // no more threads: this one reads the rest
-                }
-            }
-            for (std::size_t rest = index; rest < wanted; ++rest) {
-                readPiece(rest);
-            }
-            readPiece(0);
-        }
-        for (const std::exception_ptr& error : errors) {
-            if (error) {
-                std::rethrow_exception(error);
+                readers.emplace_back(readPiece, index);
+            } catch (const std::system_error&) {
+                break; // no more threads: this one reads the rest
             }
         }
-        for (std::size_t first = 0; first < stretches; first += piece) {
-            buffer.countStretches(first, first + 1);
+        for (std::size_t rest = index; rest < wanted; ++rest) {
+            readPiece(rest);
         }
-        buffer.sumStretches();
-        const std::string_view text(buffer.m_text.get(), size);
-        if (looksLikeRtf(text.substr(0, std::min<std::size_t>(size, 5)))) {
-            return fromText(tableText(std::string(text)));
-        }
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
+        readPiece(0);
     }
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    for (std::size_t first = 0; first < stretches; first += piece) {
+        buffer.countStretches(first, first + 1);
+    }
+    buffer.sumStretches();
     return buffer;
 }
 

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "TextBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
-
-class FileReader;
 
 // The open file's lines, without their breaks. The text stays in one block as it was
 // read, and nothing is kept per line: beside it only the number of lines that begin
@@ -23,13 +22,16 @@ public:
     // Splits at CR LF, a lone CR and a lone LF. A break at the very end does not start
     // another line, so "a\r\n" and "a" are both the one line "a", and "" has no line.
     static TextBuffer fromText(std::string_view text);
-    // The content of a file read whole, opened by the caller: an RTF document's text, any
-    // other content as it is. A large file is read in pieces by a few threads at once,
-    // each finding the line starts of its piece while it is in the cache; a system that
-    // gives no threads has it all read by the calling one. "Failed to Load Stream" when
-    // it cannot be read or memory runs out; whether the file changed meanwhile is the
-    // caller's to ask (readUnchanged).
-    static TextBuffer fromFile(FileReader& file);
+    // The same for text handed over whole, which the buffer keeps as it is.
+    static TextBuffer fromBlock(TextBlock text);
+
+    // Reads exactly size bytes from offset on into data, or throws.
+    using ReadExactly = std::function<void(std::uint64_t offset, char* data, std::size_t size)>;
+    // The text of size bytes that read gives, the bytes of a table's file. A large text is
+    // read in pieces by a few threads at once, each finding the line starts of its piece
+    // while it is in the cache; a system that gives no threads has it all read by the
+    // calling one. Throws what read throws, and std::bad_alloc.
+    static TextBuffer fromBytes(std::size_t size, const ReadExactly& read);
 
     std::size_t lineCount() const { return m_lineCount; }
     // At most the first most characters of line i; empty past the last line. Only what

@@ -18,6 +18,10 @@ namespace {
 using test::programText;
 using test::repeat;
 
+std::string rtfToText(std::string_view rtf) {
+    return std::string(rtfText(rtf).view());
+}
+
 struct Case {
     const char* name;
     std::string rtf;
