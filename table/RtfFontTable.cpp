@@ -11,9 +11,9 @@ unsigned RtfFontTable::codePageOfCharset(std::int64_t charset) {
     };
     // The Windows character sets and the Macintosh one that writers put in font tables.
     static constexpr Charset charsets[] = {
-        {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},  {136, 950},
-        {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256}, {186, 1257},
-        {204, 1251}, {222, 874},  {238, 1250}, {254, 437},
+        {0, 1252},   {77, 10000}, {128, 932},  {129, 949},  {130, 1361}, {134, 936},
+        {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255}, {178, 1256},
+        {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {254, 437},
     };
     for (const Charset& c : charsets) {
         if (c.charset == charset) {

@@ -15,8 +15,9 @@ public:
     // few dozen, and the table stays small whatever a hostile one declares.
     static constexpr std::size_t MaxFonts = 1024;
 
-    // The code page that a \fcharsetN names; 0 for those that name none (ANSI, the
-    // default, symbol fonts, OEM) and for values that are no character set.
+    // The code page that a \fcharsetN names, whatever the document's code page is: 0,
+    // ANSI, is Windows-1252. 0 for those that name none (the default, symbol fonts, OEM)
+    // and for values that are no character set.
     static unsigned codePageOfCharset(std::int64_t charset);
 
     // Font number font is read in codePage from now on.

@@ -141,6 +141,7 @@ private:
     }
 
     void closeGroup() {
+        m_out.endCharacter(); // a character does not go on past its group
         if (m_skipping && m_depth == m_skipDepth) {
             m_skipping = false;
         }

@@ -83,6 +83,13 @@ void RtfTextOutput::missing() {
     put('?');
 }
 
+void RtfTextOutput::endCharacter() {
+    if (m_pendingSize > 0) {
+        m_pendingSize = 0;
+        put('?');
+    }
+}
+
 void RtfTextOutput::tab() {
     settle();
     put('\t');

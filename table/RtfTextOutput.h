@@ -28,6 +28,9 @@ public:
     bool unicode(char32_t c);
     // The mark of a character that cannot be shown: "?".
     void missing();
+    // Ends a double-byte character begun: its lead byte without a trail is "?", and the
+    // next byte begins a character of its own.
+    void endCharacter();
 
     void tab();
     void lineBreak();

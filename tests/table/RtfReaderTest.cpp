@@ -106,7 +106,8 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
 }
 
 // \'hh bytes and raw 8-bit bytes are read in the code page of the current font when
-// its \fcharset or \cpg names one, else in the document's (\ansicpg, \ansi, \mac, ...).
+// its \fcharset or \cpg names one, whatever the document's is (an ANSI font, \fcharset0,
+// is Windows-1252), else in the document's (\ansicpg, \ansi, \mac, ...).
 TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
     const std::string fonts = R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
                               R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;}})";
@@ -119,8 +120,13 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
         {"Macintosh", R"({\rtf1\mac \'8a})", "\u00e4", "\xe4"},
         {"IBM PC", R"({\rtf1\pc \'81})", "\u00fc", "\xfc"},
         {"font charset", "{\\rtf1" + fonts + R"(\f1\'cf\f0\'e9})", "\u041f\u00e9", "?\xe9"},
-        {"ANSI font in the document's code page",
-         "{\\rtf1\\ansicpg1251" + fonts + R"(\f0\'cf\f4\'f0})", "\u041f\u0440", "??"},
+        {"ANSI font in a Cyrillic document", "{\\rtf1\\ansicpg1251" + fonts + R"(\f0\'cf\f4\'f0})",
+         "\u00cf\u0440", "\xcf?"},
+        {"ANSI font in a Japanese document",
+         "{\\rtf1\\ansicpg932" + fonts + R"(\f0\'93q\'94 \'a9\f3\'93\'fa})",
+         "\u201cq\u201d \u00a9\u65e5", "\x93q\x94 \xa9?"},
+        {"a font without a charset in the document's code page",
+         R"({\rtf1\ansicpg1251{\fonttbl{\f0 A;}}\f0\'cf})", "\u041f", "?"},
         {"font code page", "{\\rtf1" + fonts + R"(\f2\'e1})", "\u03b1", "?"},
         {"Macintosh font", "{\\rtf1" + fonts + R"(\f5\'8a})", "\u00e4", "\xe4"},
         {"unknown font", "{\\rtf1" + fonts + R"(\f9\'e9})", "\u00e9", "\xe9"},
@@ -134,6 +140,9 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
          "\u30bd\u30bd", "??"},
         {"trail byte as plain text", "{\\rtf1" + fonts + R"(\f3\'82`})", "\uff21", "?"},
         {"lead byte without its trail", "{\\rtf1" + fonts + R"(\f3\'82\tab\'82})", "?\t?"},
+        {"lead byte at the end of its group", "{\\rtf1" + fonts + R"({\f3\'82}abc})", "?abc"},
+        {"lead byte at the end of a group in the document's code page",
+         R"({\rtf1\ansicpg932 {\'82}abc})", "?abc"},
         {"font names are no text", R"({\rtf1{\fonttbl\f0\fcharset204 Arial;\f1 Times;}x})", "x"},
     });
 }
