@@ -60,6 +60,8 @@ public:
             if (c == '\r' || c == '\n' || c == '\0') {
                 continue; // markup layout, not text
             }
+            const bool groupBegins = m_groupBegins;
+            m_groupBegins = false;
             if (m_starred && !(c == '\\' && !atEnd() && isLetter(m_in[m_pos]))) {
                 m_starred = false;
                 skipGroup(); // \* before anything but a control word
@@ -68,6 +70,7 @@ public:
             case '{':
                 m_fallbackLeft = 0; // a group ends a \uN's fallback
                 ++m_depth;
+                m_groupBegins = true;
                 break;
             case '}':
                 m_fallbackLeft = 0;
@@ -80,7 +83,7 @@ public:
                 }
                 break;
             case '\\':
-                readControl();
+                readControl(groupBegins);
                 break;
             default:
                 textByte(static_cast<unsigned char>(c));
@@ -193,8 +196,8 @@ private:
         return m_out.knows(value) ? value : 0;
     }
 
-    // After a backslash.
-    void readControl() {
+    // After a backslash; groupBegins when it is the first thing in its group.
+    void readControl(bool groupBegins) {
         if (atEnd()) {
             return;
         }
@@ -214,7 +217,9 @@ private:
             textByte(static_cast<unsigned char>(c));
             break;
         case '*':
-            m_starred = true;
+            if (groupBegins) {
+                m_starred = true; // elsewhere it marks nothing
+            }
             break;
         case '\r':
         case '\n':
@@ -421,6 +426,7 @@ private:
     std::size_t m_depth = 0;
     bool m_skipping = false;
     std::size_t m_skipDepth = 0;      // depth of the group being skipped
+    bool m_groupBegins = false;       // nothing but its brace has been read of the group
     bool m_starred = false;           // a \* waits for the word that names its destination
     std::size_t m_fontTableDepth = 0; // depth of the font table's group; 0 outside it
     std::int64_t m_fontEntry = -1;    // the font the font table is defining

@@ -40,6 +40,13 @@ const std::vector<WriterCase>& writerCases() {
          {"ID\tName\tb0", "1\t\u201cQuoted\u201d \u00a9 2024\t1", "2\t\u6e2c\u8a66\t0",
           "3\tCaf\u00e9 \u2013 \u53f0\u5317\t1"},
          {"ID\tName\tb0", "1\t\x93Quoted\x94 \xa9 2024\t1", "2\t??\t0", "3\tCaf\xe9 \x96 ??\t1"}},
+        // A \* after the first thing in its group marks nothing: LibreOffice's character
+        // styles.
+        {"libreoffice-character-styles.rtf",
+         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0",
+          "3\tthe lazy dog\t1"},
+         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0",
+          "3\tthe lazy dog\t1"}},
     };
     return cases;
 }

@@ -173,6 +173,12 @@ TEST(RtfReaderTest, SkipsDestinations) {
         {"object", R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict 00}}}x})", "x"},
         {"generator", R"({\rtf1{\*\generator Riched20 10.0;}x})", "x"},
         {"unknown starred", R"({\rtf1{\*\mydest {a}b}x})", "x"},
+        {"starred after a newline", "{\\rtf1{\r\n\\*\\mydest a}x}", "x"},
+        {"starred after other words marks nothing", R"({\rtf1{\loch\f0\*\cs7 The fox}})",
+         "The fox"},
+        {"starred in the document's own group marks nothing", R"({\rtf1\ansi\*\cs7 a\par b})",
+         "a\r\nb"},
+        {"starred after text marks nothing", R"({\rtf1{a\*\mydest b}})", "ab"},
         {"starred destination read for its words", R"({\rtf1{\*\nesttableprops a}x})", "ax"},
         {"page headers and footers",
          R"({\rtf1\sectd{\header h}{\headerl l}{\headerr r}{\headerf f}{\footer F\par})"
