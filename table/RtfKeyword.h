@@ -9,7 +9,9 @@ namespace quorvel {
 struct RtfKeyword {
     enum class Kind : std::uint8_t {
         Unknown,       // formatting and everything else: no text
-        LineBreak,     // \par, \line
+        ParagraphEnd,  // \par
+        LineBreak,     // \line
+        SectionEnd,    // \sect
         Tab,           // \tab
         CellEnd,       // \cell, \nestcell
         RowEnd,        // \row, \nestrow

@@ -224,7 +224,7 @@ private:
         case '\r':
         case '\n':
             if (!hidden() && !skipsAsFallback()) {
-                m_out.lineBreak();
+                m_out.paragraphEnd();
             }
             break;
         case '~':
@@ -298,8 +298,14 @@ private:
 
     void readBodyWord(RtfKeyword keyword, std::int64_t number) {
         switch (keyword.kind) {
+        case Kind::ParagraphEnd:
+            m_out.paragraphEnd();
+            break;
         case Kind::LineBreak:
             m_out.lineBreak();
+            break;
+        case Kind::SectionEnd:
+            m_out.sectionEnd();
             break;
         case Kind::Tab:
             m_out.tab();

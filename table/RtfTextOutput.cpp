@@ -100,6 +100,18 @@ void RtfTextOutput::lineBreak() {
     put("\r\n");
 }
 
+void RtfTextOutput::paragraphEnd() {
+    lineBreak();
+    m_paragraphStart = m_out.size;
+}
+
+void RtfTextOutput::sectionEnd() {
+    settle();
+    if (m_out.size != m_paragraphStart) {
+        paragraphEnd();
+    }
+}
+
 void RtfTextOutput::cellEnd() {
     settle();
     m_cellTab = true;
@@ -107,7 +119,7 @@ void RtfTextOutput::cellEnd() {
 
 void RtfTextOutput::rowEnd() {
     m_cellTab = false;
-    lineBreak();
+    paragraphEnd();
 }
 
 TextBlock RtfTextOutput::take() {

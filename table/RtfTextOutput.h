@@ -33,7 +33,12 @@ public:
     void endCharacter();
 
     void tab();
+    // \line: a break within the paragraph.
     void lineBreak();
+    // \par: a line break that ends the paragraph.
+    void paragraphEnd();
+    // \sect ends the paragraph too, unless nothing has been put in it since the last end.
+    void sectionEnd();
     // A table cell's end is a TAB, unless the row ends right after it.
     void cellEnd();
     void rowEnd();
@@ -66,6 +71,7 @@ private:
     unsigned m_pendingCodePage = 0;
     char32_t m_highSurrogate = 0;
     bool m_cellTab = false;
+    std::size_t m_paragraphStart = 0; // where the text of the last paragraph ended
 };
 
 } // namespace quorvel

@@ -47,6 +47,13 @@ const std::vector<WriterCase>& writerCases() {
           "3\tthe lazy dog\t1"},
          {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0",
           "3\tthe lazy dog\t1"}},
+        // A section break ends the paragraph, once: Word writes it after a paragraph's
+        // text and after a \par.
+        {"word-sections.rtf",
+         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1",
+          "item 4\tfourth\t0"},
+         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1",
+          "item 4\tfourth\t0"}},
     };
     return cases;
 }

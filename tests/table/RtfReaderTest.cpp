@@ -54,6 +54,13 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
         {"par and line", R"({\rtf1 a\par b\line c\par})", "a\r\nb\r\nc\r\n"},
         {"backslash before a raw break", "{\\rtf1 a\\\r\nb\\\nc}", "a\r\nb\r\nc"},
         {"tab", R"({\rtf1 a\tab b})", "a\tb"},
+        {"section ends the paragraph", R"({\rtf1 a\sect b\par\sect c\sect\sect d})",
+         "a\r\nb\r\nc\r\nd"},
+        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})",
+         "a\r\nb"},
+        {"section after a line break within the paragraph", R"({\rtf1 a\line\sect b})",
+         "a\r\n\r\nb"},
+        {"section after a backslash before a raw break", "{\\rtf1 a\\\n\\sect b}", "a\r\nb"},
         {"hex escapes", R"({\rtf1 \'e9\'C4\'41\'ff\'00})", std::string("\u00e9\u00c4A\u00ff\0", 8),
          std::string("\xe9\xc4"
                      "A\xff\0",
