@@ -68,12 +68,12 @@ public:
             }
             switch (c) {
             case '{':
-                m_fallbackLeft = 0; // a group ends a \uN's fallback
+                endFallback();
                 ++m_depth;
                 m_groupBegins = true;
                 break;
             case '}':
-                m_fallbackLeft = 0;
+                endFallback();
                 if (m_depth == 0) {
                     break; // a stray brace before any group
                 }
@@ -113,9 +113,11 @@ private:
         return m_state.codePage != 0 ? m_state.codePage : m_documentCodePage;
     }
 
-    // The characters after a \uN that stand for it in readers without Unicode: each
-    // byte, escape, control symbol and control word counts as one.
+    // The text characters after a \uN that stand for it in readers without Unicode: each
+    // byte and escape of text counts as one. Where the character was taken they are
+    // skipped; where the program's code page lacks it they are shown.
     bool skipsAsFallback() {
+        m_fallbackShown = false;
         if (m_fallbackLeft == 0) {
             return false;
         }
@@ -123,8 +125,22 @@ private:
         return true;
     }
 
+    // Anything but a text character ends a \uN's fallback: a TAB, a line break, a
+    // control word, a group or its end. A lacking character whose fallback ends before
+    // it began has nothing to stand for it but "?".
+    void endFallback() {
+        m_fallbackLeft = 0;
+        if (m_fallbackShown) {
+            m_fallbackShown = false;
+            m_out.missing();
+        }
+    }
+
     // A plain or escaped byte of text.
     void textByte(unsigned char byte) {
+        if (byte == '\t') {
+            endFallback();
+        }
         if (hidden() || skipsAsFallback()) {
             return;
         }
@@ -202,6 +218,9 @@ private:
             return;
         }
         const char c = m_in[m_pos];
+        if (c != '\'' && c != '\\' && c != '{' && c != '}' && c != '~' && c != '_') {
+            endFallback(); // no text character
+        }
         if (isLetter(c)) {
             readControlWord();
             return;
@@ -223,7 +242,7 @@ private:
             break;
         case '\r':
         case '\n':
-            if (!hidden() && !skipsAsFallback()) {
+            if (!hidden()) {
                 m_out.paragraphEnd();
             }
             break;
@@ -234,11 +253,7 @@ private:
             textByte('-');
             break;
         default:
-            // \- optional hyphen and the rarer symbols carry no text.
-            if (!hidden()) {
-                skipsAsFallback();
-            }
-            break;
+            break; // \- optional hyphen and the rarer symbols carry no text
         }
     }
 
@@ -271,9 +286,6 @@ private:
 
         if (keyword.kind == Kind::Binary) {
             // Its data may hold any byte, braces and backslashes included, wherever it is.
-            if (!m_starred && !hidden()) {
-                skipsAsFallback();
-            }
             skipBinary(number);
         }
         if (m_starred) {
@@ -288,9 +300,6 @@ private:
         }
         if (m_fontTableDepth != 0) {
             readFontTableWord(keyword.kind, number);
-            return;
-        }
-        if (skipsAsFallback()) {
             return;
         }
         readBodyWord(keyword, number);
@@ -396,6 +405,8 @@ private:
             m_fallbackLeft = fallbackCount;
         } else if (fallbackCount == 0) {
             m_out.missing(); // and without a fallback, nothing else stands for it
+        } else {
+            m_fallbackShown = true;
         }
     }
 
@@ -442,6 +453,7 @@ private:
     GroupState m_state;
     std::vector<Saved> m_saved;
     std::uint16_t m_fallbackLeft = 0; // fallback characters of a \uN still to skip
+    bool m_fallbackShown = false;     // a lacking \uN waits for its fallback to be shown
     RtfTextOutput m_out;
 };
 

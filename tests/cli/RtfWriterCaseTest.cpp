@@ -54,6 +54,13 @@ const std::vector<WriterCase>& writerCases() {
           "item 4\tfourth\t0"},
          {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1",
           "item 4\tfourth\t0"}},
+        // Only text characters are a \uN's fallback: TX Text Control puts TAB bytes right
+        // after \uN, with and without a fallback.
+        {"txtextcontrol-unicode-tabs.rtf",
+         {"Symbol\t\tChar\t\tCode", "<=\t\t\u2264\t\t8804", ">=\t\t\u2265\t\t8805",
+          "!=\t\t\u2260\t\t8800", "deg\t\t\u00b0\t\t176"},
+         {"Symbol\t\tChar\t\tCode", "<=\t\t?\t\t8804", ">=\t\t?\t\t8805", "!=\t\t?\t\t8800",
+          "deg\t\t\xb0\t\t176"}},
     };
     return cases;
 }

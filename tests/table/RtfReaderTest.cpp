@@ -75,9 +75,9 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
     });
 }
 
-// \uN is the character; the \ucN characters after it are the fallback of readers
-// without Unicode, and are skipped. On Windows a character the ANSI code page lacks is
-// the fallback, or "?" where there is none.
+// \uN is the character; the \ucN text characters after it are the fallback of readers
+// without Unicode, and are skipped; anything else ends the fallback. On Windows a
+// character the ANSI code page lacks is the fallback, or "?" where there is none.
 TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
     expectTexts({
         {"fallback of one", R"({\rtf1 \u8364?x})", "\u20acx", "\x80x"},
@@ -100,10 +100,21 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
         {"fallback ends at a group", R"({\rtf1 \uc3\u8364{a}b})", "\u20acab",
          "\x80"
          "ab"},
-        {"fallback counts control words", R"({\rtf1 \uc2\u8364\tab ab})", "\u20acb",
-         "\x80"
-         "b"},
+        {"a control word ends the fallback", R"({\rtf1 \uc2\u8364\tab ab})", "\u20ac\tab",
+         "\x80\tab"},
+        {"so does the next \\uN", R"({\rtf1 \u1055\u1088?x})", "\u041f\u0440x", "??x"},
+        {"so does a TAB byte", "{\\rtf1 <=\t\t\\u8804\t\t8804}", "<=\t\t\u2264\t\t8804",
+         "<=\t\t?\t\t8804"},
+        {"a line break", R"({\rtf1 \u8364\par x\u8364\line y})", "\u20ac\r\nx\u20ac\r\ny",
+         "\x80\r\nx\x80\r\ny"},
+        {"a backslash before a raw break", "{\\rtf1 \\u8364\\\nx}", "\u20ac\r\nx",
+         "\x80\r\nx"},
+        {"and a control symbol without text", R"({\rtf1 \u8364\-x})", "\u20acx", "\x80x"},
+        {"raw line breaks are no text and do not end it", "{\\rtf1 \\u8364\r\n?x}", "\u20acx",
+         "\x80x"},
         {"fallback counts escapes", R"({\rtf1 \uc2\u8364\{\\x})", "\u20acx", "\x80x"},
+        {"fallback counts symbols of text", R"({\rtf1 \uc3\u8364\~\_\'3fx})", "\u20acx",
+         "\x80x"},
         {"symbols", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
          "\u2014\u2013\u2022\u2018\u2019\u201c\u201d", "\x97\x96\x95\x91\x92\x93\x94"},
         {"spaces", R"({\rtf1 a\enspace b\emspace c\qmspace d})", "a\u2002b\u2003c\u2005d",
