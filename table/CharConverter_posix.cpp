@@ -35,18 +35,26 @@ private:
     iconv_t m_cd = NoConversion;
 };
 
-// glibc's name of a Windows code page: "CP" and the number for nearly all of them.
+// glibc's name of a Windows code page: "CP" and the number for nearly all of them. The
+// Macintosh double-byte ones, which glibc lacks, are the standards they extend: Mac
+// Japanese is Shift JIS, Mac Korean EUC-KR, Mac Chinese Big5 and GB 2312.
 std::string iconvName(unsigned codePage) {
     struct Named {
         unsigned codePage;
         const char* name;
     };
     static constexpr Named named[] = {
-        {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {20127, "ASCII"},
-        {20866, "KOI8-R"},      {21866, "KOI8-U"},       {28591, "ISO-8859-1"},
-        {28592, "ISO-8859-2"},  {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
-        {28605, "ISO-8859-15"}, {51932, "EUC-JP"},       {51949, "EUC-KR"},
-        {54936, "GB18030"},     {65001, "UTF-8"},
+        {10000, "MACINTOSH"},    {10001, "SHIFT_JIS"},
+        {10002, "BIG5"},         {10003, "EUC-KR"},
+        {10007, "MAC-CYRILLIC"}, {10008, "EUC-CN"},
+        {10017, "MAC-UK"},       {10029, "MAC-CENTRALEUROPE"},
+        {10079, "MAC-IS"},       {20127, "ASCII"},
+        {20866, "KOI8-R"},       {21866, "KOI8-U"},
+        {28591, "ISO-8859-1"},   {28592, "ISO-8859-2"},
+        {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
+        {28605, "ISO-8859-15"},  {51932, "EUC-JP"},
+        {51949, "EUC-KR"},       {54936, "GB18030"},
+        {65001, "UTF-8"},
     };
     for (const Named& n : named) {
         if (n.codePage == codePage) {

@@ -43,10 +43,8 @@ const std::vector<WriterCase>& writerCases() {
         // A \* after the first thing in its group marks nothing: LibreOffice's character
         // styles.
         {"libreoffice-character-styles.rtf",
-         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0",
-          "3\tthe lazy dog\t1"},
-         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0",
-          "3\tthe lazy dog\t1"}},
+         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0", "3\tthe lazy dog\t1"},
+         {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0", "3\tthe lazy dog\t1"}},
         // A section break ends the paragraph, once: Word writes it after a paragraph's
         // text and after a \par.
         {"word-sections.rtf",
@@ -61,6 +59,12 @@ const std::vector<WriterCase>& writerCases() {
           "!=\t\t\u2260\t\t8800", "deg\t\t\u00b0\t\t176"},
          {"Symbol\t\tChar\t\tCode", "<=\t\t?\t\t8804", ">=\t\t?\t\t8805", "!=\t\t?\t\t8800",
           "deg\t\t\xb0\t\t176"}},
+        // TextEdit's Japanese: \mac\ansicpg10001 and fonts of \fcharset78, Mac Japanese
+        // (Shift JIS), beside a Mac Roman font.
+        {"textedit-mac-japanese.rtf",
+         {"ID\tName\tb0", "1\t\u3042\u3044\u3046\t1", "2\tCaf\u00e9 \u201c\u65e5\u672c\u201d\t0",
+          "3\t\uff71\uff72\uff73 \u30ab\u30bf\u30ab\u30ca\t1"},
+         {"ID\tName\tb0", "1\t???\t1", "2\tCaf\xe9 \x93??\x94\t0", "3\t??? ????\t1"}},
     };
     return cases;
 }

@@ -56,8 +56,7 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
         {"tab", R"({\rtf1 a\tab b})", "a\tb"},
         {"section ends the paragraph", R"({\rtf1 a\sect b\par\sect c\sect\sect d})",
          "a\r\nb\r\nc\r\nd"},
-        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})",
-         "a\r\nb"},
+        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})", "a\r\nb"},
         {"section after a line break within the paragraph", R"({\rtf1 a\line\sect b})",
          "a\r\n\r\nb"},
         {"section after a backslash before a raw break", "{\\rtf1 a\\\n\\sect b}", "a\r\nb"},
@@ -107,14 +106,12 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
          "<=\t\t?\t\t8804"},
         {"a line break", R"({\rtf1 \u8364\par x\u8364\line y})", "\u20ac\r\nx\u20ac\r\ny",
          "\x80\r\nx\x80\r\ny"},
-        {"a backslash before a raw break", "{\\rtf1 \\u8364\\\nx}", "\u20ac\r\nx",
-         "\x80\r\nx"},
+        {"a backslash before a raw break", "{\\rtf1 \\u8364\\\nx}", "\u20ac\r\nx", "\x80\r\nx"},
         {"and a control symbol without text", R"({\rtf1 \u8364\-x})", "\u20acx", "\x80x"},
         {"raw line breaks are no text and do not end it", "{\\rtf1 \\u8364\r\n?x}", "\u20acx",
          "\x80x"},
         {"fallback counts escapes", R"({\rtf1 \uc2\u8364\{\\x})", "\u20acx", "\x80x"},
-        {"fallback counts symbols of text", R"({\rtf1 \uc3\u8364\~\_\'3fx})", "\u20acx",
-         "\x80x"},
+        {"fallback counts symbols of text", R"({\rtf1 \uc3\u8364\~\_\'3fx})", "\u20acx", "\x80x"},
         {"symbols", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
          "\u2014\u2013\u2022\u2018\u2019\u201c\u201d", "\x97\x96\x95\x91\x92\x93\x94"},
         {"spaces", R"({\rtf1 a\enspace b\emspace c\qmspace d})", "a\u2002b\u2003c\u2005d",
@@ -127,8 +124,11 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
 // its \fcharset or \cpg names one, whatever the document's is (an ANSI font, \fcharset0,
 // is Windows-1252), else in the document's (\ansicpg, \ansi, \mac, ...).
 TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
-    const std::string fonts = R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
-                              R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;}})";
+    const std::string fonts =
+        R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
+        R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;})"
+        R"({\f12\fcharset78 MJ;}{\f13\fcharset88 MCE;}{\f14\fcharset89 MC;})"
+        R"({\f15\fcharset79 MK;}{\f16\fcharset80 MGB;}{\f17\fcharset81 MB;}})";
     expectTexts({
         {"Windows-1252 by default", R"({\rtf1 \'e9\'80\'9f})", "\u00e9\u20ac\u0178",
          "\xe9\x80\x9f"},
@@ -147,6 +147,14 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
          R"({\rtf1\ansicpg1251{\fonttbl{\f0 A;}}\f0\'cf})", "\u041f", "?"},
         {"font code page", "{\\rtf1" + fonts + R"(\f2\'e1})", "\u03b1", "?"},
         {"Macintosh font", "{\\rtf1" + fonts + R"(\f5\'8a})", "\u00e4", "\xe4"},
+        {"Mac Japanese document", R"({\rtf1\mac\ansicpg10001 \'82\'a0\'b1})", "\u3042\uff71", "??"},
+        {"Mac Japanese font in a Mac Roman document",
+         "{\\rtf1\\mac" + fonts + R"(\f12\'82\'a0\f5\'8a})", "\u3042\u00e4", "?\xe4"},
+        {"Mac Central European and Cyrillic fonts", "{\\rtf1" + fonts + R"(\f13\'87\f14\'8f})",
+         "\u00e1\u041f", "\xe1?"},
+        {"Mac Korean, Simplified and Traditional Chinese fonts",
+         "{\\rtf1" + fonts + R"(\f15\'b0\'a1\f16\'b0\'a1\f17\'a4\'40})", "\uac00\u554a\u4e00",
+         "???"},
         {"unknown font", "{\\rtf1" + fonts + R"(\f9\'e9})", "\u00e9", "\xe9"},
         {"font restored on close", "{\\rtf1" + fonts + R"({\f1\'cf}\'cf})", "\u041f\u00cf",
          "?\xcf"},
