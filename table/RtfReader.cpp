@@ -97,12 +97,17 @@ private:
     // What a group may change and its closing brace gives back.
     struct GroupState {
         std::uint16_t codePage = 0; // of the current font; 0 for the document's
-        std::uint16_t fallbackCount = 1;
+        // Writers give a character's fallback in a few bytes; more than this many are
+        // taken as this many, which keeps the state of a group in four bytes.
+        static constexpr std::int64_t kMostFallback = 0xFF;
+        std::uint8_t fallbackCount = 1;
+        bool inTable = false; // the paragraph is in a table's cell
     };
     struct Saved {
         std::uint32_t depth; // the group that changed the state
         GroupState state;    // the state before it did
     };
+    static_assert(sizeof(Saved) == 8);
 
     bool atEnd() const { return m_pos >= m_in.size(); }
 
@@ -195,8 +200,16 @@ private:
         }
     }
 
+    void setInTable(bool inTable) {
+        if (inTable != m_state.inTable) {
+            saveState();
+            m_state.inTable = inTable;
+        }
+    }
+
     void setFallbackCount(std::int64_t count) {
-        const auto clamped = static_cast<std::uint16_t>(std::clamp<std::int64_t>(count, 0, 0xFFFF));
+        const auto clamped =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, GroupState::kMostFallback));
         if (clamped != m_state.fallbackCount) {
             saveState();
             m_state.fallbackCount = clamped;
@@ -311,7 +324,20 @@ private:
             m_out.paragraphEnd();
             break;
         case Kind::LineBreak:
-            m_out.lineBreak();
+            if (m_state.inTable) {
+                m_out.text(' '); // a field holds no line break
+            } else {
+                m_out.lineBreak();
+            }
+            break;
+        case Kind::InTable:
+            setInTable(true);
+            break;
+        case Kind::TableDepth:
+            setInTable(number > 0);
+            break;
+        case Kind::ParagraphReset:
+            setInTable(false);
             break;
         case Kind::SectionEnd:
             m_out.sectionEnd();
@@ -395,7 +421,7 @@ private:
 
     // \uN, or a symbol's character when fallbackCount is 0. RTF writes values above
     // 32767 as negative ones.
-    void unicodeCharacter(std::int64_t value, std::uint16_t fallbackCount) {
+    void unicodeCharacter(std::int64_t value, std::uint8_t fallbackCount) {
         if (value < 0 && value >= -32768) {
             value += 65536;
         }

@@ -65,6 +65,13 @@ const std::vector<WriterCase>& writerCases() {
          {"ID\tName\tb0", "1\t\u3042\u3044\u3046\t1", "2\tCaf\u00e9 \u201c\u65e5\u672c\u201d\t0",
           "3\t\uff71\uff72\uff73 \u30ab\u30bf\u30ab\u30ca\t1"},
          {"ID\tName\tb0", "1\t???\t1", "2\tCaf\xe9 \x93??\x94\t0", "3\t??? ????\t1"}},
+        // A line break in a table's cell stays in its field, as a space; after the table
+        // it breaks the line.
+        {"libreoffice-cell-line-breaks.rtf",
+         {"ID\tName\tb0", "1\tFirst line second line\t1", "2\tThree short lines\t0",
+          "After the table", "on two lines"},
+         {"ID\tName\tb0", "1\tFirst line second line\t1", "2\tThree short lines\t0",
+          "After the table", "on two lines"}},
     };
     return cases;
 }

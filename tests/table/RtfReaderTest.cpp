@@ -186,6 +186,14 @@ TEST(RtfReaderTest, ReadsTablesAsLines) {
          R"({\nonesttables\par}\cell\row})",
          "a\tx\ty\r\n\r\n"},
         {"a table in a header", R"({\rtf1 {\header a\cell\row}b})", "b"},
+        {"a line break in a cell is a space",
+         R"({\rtf1 \pard\intbl a\line b\cell c\cell\row\pard d\line e})", "a b\tc\r\nd\r\ne"},
+        {"in a cell of a nested table and after its row",
+         R"({\rtf1 \pard\itap2 a\line b\nestcell{\*\nesttableprops\nestrow}\cell\row)"
+         R"(\pard\itap0 c\line d})",
+         "a b\r\n\r\nc\r\nd"},
+        {"a group keeps its paragraph's table", R"({\rtf1 {\pard\intbl a\line b\cell\row}c\line d})",
+         "a b\r\nc\r\nd"},
     });
 }
 
