@@ -29,6 +29,7 @@ bool RtfFontTable::byNumber(const Font& font, std::int64_t number) {
 }
 
 void RtfFontTable::define(std::int64_t font, unsigned codePage) {
+    m_lastKnown = false;
     const auto at = std::lower_bound(m_fonts.begin(), m_fonts.end(), font, byNumber);
     if (at != m_fonts.end() && at->number == font) {
         at->codePage = codePage;
@@ -37,7 +38,7 @@ void RtfFontTable::define(std::int64_t font, unsigned codePage) {
     }
 }
 
-unsigned RtfFontTable::codePageOf(std::int64_t font) const {
+unsigned RtfFontTable::find(std::int64_t font) const {
     const auto at = std::lower_bound(m_fonts.begin(), m_fonts.end(), font, byNumber);
     return at != m_fonts.end() && at->number == font ? at->codePage : 0;
 }

@@ -22,7 +22,13 @@ public:
 
     // Font number font is read in codePage from now on.
     void define(std::int64_t font, unsigned codePage);
-    unsigned codePageOf(std::int64_t font) const;
+    unsigned codePageOf(std::int64_t font) const {
+        if (!m_lastKnown || font != m_last.number) {
+            m_last = {font, find(font)};
+            m_lastKnown = true;
+        }
+        return m_last.codePage;
+    }
 
 private:
     struct Font {
@@ -30,8 +36,12 @@ private:
         unsigned codePage;
     };
     static bool byNumber(const Font& font, std::int64_t number);
+    unsigned find(std::int64_t font) const;
 
     std::vector<Font> m_fonts; // sorted by number
+    // The font asked for last: a document names the same one again and again.
+    mutable Font m_last = {0, 0};
+    mutable bool m_lastKnown = false;
 };
 
 } // namespace quorvel

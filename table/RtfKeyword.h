@@ -39,6 +39,14 @@ struct RtfKeyword {
 
     // Unknown for a word the reader does not know.
     static RtfKeyword find(std::string_view word);
+    // The same for a word whose letters the reader has hashed as it read them: hash is
+    // hashStart taken through hashNext for each letter.
+    static RtfKeyword find(std::string_view word, std::uint32_t hash);
+
+    static constexpr std::uint32_t hashStart = 2166136261u; // FNV-1a
+    static constexpr std::uint32_t hashNext(std::uint32_t hash, char letter) {
+        return (hash ^ static_cast<unsigned char>(letter)) * 16777619u;
+    }
 };
 
 } // namespace quorvel

@@ -5,10 +5,17 @@
 #include "RtfTextOutput.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -45,6 +52,52 @@ int hexValue(char c) {
     return -1;
 }
 
+// The bytes of plain text read a run at a time: all 7-bit ones but the markup's (a
+// backslash and braces), raw breaks and NUL, which are none, and the TAB, which ends a
+// \uN's fallback.
+constexpr std::array<bool, 256> kRunByte = [] {
+    std::array<bool, 256> run{};
+    for (int c = 1; c < 0x80; ++c) {
+        run[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n' && c != '\t';
+    }
+    return run;
+}();
+
+// Copies to out the run bytes that in begins with, of at most size, sixteen at a time where
+// the processor compares so many at once; out has room for sixteen bytes more than that.
+// Returns how many it copied.
+std::size_t copyRunBytes(const char* in, std::size_t size, char* out) {
+    std::size_t done = 0;
+#ifdef __SSE2__
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i open = _mm_set1_epi8('{');
+    const __m128i close = _mm_set1_epi8('}');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i nul = _mm_setzero_si128();
+    for (; size - done >= 16; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
+        const __m128i markup = _mm_or_si128(
+            _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
+                _mm_or_si128(_mm_cmpeq_epi8(bytes, close), _mm_cmpeq_epi8(bytes, cr))),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)),
+                         _mm_cmpeq_epi8(bytes, nul)));
+        // 8-bit bytes have their high bit set already.
+        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(markup, bytes)));
+        if (stops != 0) {
+            return done + static_cast<std::size_t>(std::countr_zero(stops));
+        }
+    }
+#endif
+    for (; done < size && kRunByte[static_cast<unsigned char>(in[done])]; ++done) {
+        out[done] = in[done];
+    }
+    return done;
+}
+
 // One pass over the bytes, without recursion. Two things a group changes and its
 // closing brace gives back decide the text: the code page of the current font and the
 // fallback count of \ucN. They are saved only when a group changes them, a few bytes a
@@ -52,48 +105,80 @@ int hexValue(char c) {
 // only the depth at which it began, since everything nested in it is skipped too.
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view rtf) : m_in(rtf) {}
+    // Room for a text of expected bytes before its block grows.
+    explicit RtfReader(std::size_t expected) { m_out.reserve(expected); }
 
-    TextBlock read() {
-        while (!atEnd()) {
-            const char c = m_in[m_pos++];
-            if (c == '\r' || c == '\n' || c == '\0') {
-                continue; // markup layout, not text
-            }
-            const bool groupBegins = m_groupBegins;
-            m_groupBegins = false;
-            if (m_starred && !(c == '\\' && !atEnd() && isLetter(m_in[m_pos]))) {
-                m_starred = false;
-                skipGroup(); // \* before anything but a control word
-            }
-            switch (c) {
-            case '{':
-                endFallback();
-                ++m_depth;
-                m_groupBegins = true;
-                break;
-            case '}':
-                endFallback();
-                if (m_depth == 0) {
-                    break; // a stray brace before any group
-                }
-                closeGroup();
-                if (m_depth == 0) {
-                    return m_out.take(); // the outermost group is the document
-                }
-                break;
-            case '\\':
-                readControl(groupBegins);
-                break;
-            default:
-                textByte(static_cast<unsigned char>(c));
-                break;
-            }
+    // Whether the brace that closes the document has been read.
+    bool finished() const { return m_finished; }
+    TextBlock take() { return m_out.take(); }
+
+    // Reads the next piece of the document, and returns how much of it was read: all of
+    // it when it is the last, else up to a token that may go on in the next piece, whose
+    // bytes are to come again at the start of that one.
+    std::size_t read(std::string_view piece, bool last) {
+        m_in = piece;
+        m_pos = 0;
+        m_last = last;
+        // A token that begins this far from the end of the piece is in it whole, but for
+        // a control word of as many letters and digits, which tells itself.
+        const std::size_t end = last || piece.size() < kLookahead ? 0 : piece.size() - kLookahead;
+        const std::size_t limit = last ? piece.size() : end;
+        const auto binary =
+            static_cast<std::size_t>(std::min<std::uint64_t>(m_binaryLeft, piece.size()));
+        m_pos = binary;
+        m_binaryLeft -= binary;
+        while (m_pos < limit && !m_finished && !m_goesOn) {
+            step();
         }
-        return m_out.take();
+        m_goesOn = false;
+        return m_finished ? piece.size() : m_pos;
     }
 
 private:
+    // Longer than a control word the reader knows, with its parameter, and than any
+    // other token.
+    static constexpr std::size_t kLookahead = 64;
+
+    // One token: a run of text, a byte, a brace or what follows a backslash.
+    void step() {
+        const auto first = static_cast<unsigned char>(m_in[m_pos]);
+        if (kRunByte[first] || first >= 0x80) {
+            readText();
+            return;
+        }
+        const char c = m_in[m_pos++];
+        if (c == '\r' || c == '\n' || c == '\0') {
+            return; // markup layout, not text
+        }
+        const bool groupBegins = m_groupBegins;
+        m_groupBegins = false;
+        if (m_starred && !(c == '\\' && !atEnd() && isLetter(m_in[m_pos]))) {
+            m_starred = false;
+            skipGroup(); // \* before anything but a control word
+        }
+        switch (c) {
+        case '{':
+            endFallback();
+            ++m_depth;
+            m_groupBegins = true;
+            break;
+        case '}':
+            endFallback();
+            if (m_depth == 0) {
+                break; // a stray brace before any group
+            }
+            closeGroup();
+            m_finished = m_depth == 0; // the outermost group is the document
+            break;
+        case '\\':
+            readControl(groupBegins);
+            break;
+        default:
+            textByte(static_cast<unsigned char>(c));
+            break;
+        }
+    }
+
     // What a group may change and its closing brace gives back.
     struct GroupState {
         std::uint16_t codePage = 0; // of the current font; 0 for the document's
@@ -139,6 +224,109 @@ private:
             m_fallbackShown = false;
             m_out.missing();
         }
+    }
+
+    // Text: 7-bit characters and 8-bit bytes, a run of them at once where nothing before
+    // them decides how they are read, as for most of a document's text.
+    void readText() {
+        m_groupBegins = false;
+        if (m_starred) {
+            m_starred = false;
+            skipGroup(); // \* before anything but a control word
+        }
+        if (hidden()) {
+            while (!atEnd() && (kRunByte[static_cast<unsigned char>(m_in[m_pos])] ||
+                                static_cast<unsigned char>(m_in[m_pos]) >= 0x80)) {
+                ++m_pos;
+            }
+            return;
+        }
+        if (m_fallbackLeft == 0 && !m_fallbackShown) {
+            if (const CodePageTable* table = m_out.plainTable(codePage())) {
+                const std::size_t start = m_pos;
+                readPlainText(*table);
+                if (m_pos != start) {
+                    return;
+                }
+            }
+        }
+        const auto first = static_cast<unsigned char>(m_in[m_pos]);
+        if (kRunByte[first]) {
+            readRun();
+        } else {
+            ++m_pos;
+            textByte(first);
+        }
+    }
+
+    // 7-bit characters and 8-bit ones of a single byte each in the table's code page,
+    // written straight into the text: a few instructions a byte.
+    void readPlainText(const CodePageTable& table) {
+        constexpr std::size_t kBlock = 4096;
+        // Sixteen bytes of text are copied at once, and a character's four.
+        constexpr std::size_t kSlack = 16;
+        std::size_t pos = m_pos;
+        while (pos < m_in.size()) {
+            std::size_t room = m_out.room();
+            if (room < 64 * 3 + kSlack) {
+                room = m_out.room(kBlock * 3 + kSlack);
+            }
+            const std::size_t stop =
+                pos + std::min({m_in.size() - pos, kBlock, (room - kSlack) / 3});
+            char* const begin = m_out.end();
+            char* out = begin;
+            while (pos < stop) {
+                const std::size_t plain = copyRunBytes(m_in.data() + pos, stop - pos, out);
+                pos += plain;
+                out += plain;
+                if (pos == stop) {
+                    break;
+                }
+                const auto c = static_cast<unsigned char>(m_in[pos]);
+                if (kRunByte[c]) {
+                    *out++ = static_cast<char>(c);
+                    ++pos;
+                    continue;
+                }
+                if (c < 0x80) {
+                    break;
+                }
+                const CodePageTable::Entry& entry = table.single(c);
+                if (entry.kind != CodePageTable::Kind::Character || entry.size > 3) {
+                    break;
+                }
+                std::memcpy(out, entry.bytes, 4);
+                out += entry.size;
+                ++pos;
+            }
+            m_out.wrote(static_cast<std::size_t>(out - begin));
+            if (pos < stop) {
+                break;
+            }
+        }
+        m_pos = pos;
+    }
+
+    // Plain 7-bit text, a run of it at once.
+    void readRun() {
+        const std::size_t start = m_pos;
+        while (!atEnd() && kRunByte[static_cast<unsigned char>(m_in[m_pos])]) {
+            ++m_pos;
+        }
+        m_groupBegins = false;
+        if (m_starred) {
+            m_starred = false;
+            skipGroup(); // \* before anything but a control word
+        }
+        if (hidden()) {
+            return;
+        }
+        std::string_view run = m_in.substr(start, m_pos - start);
+        m_fallbackShown = false;
+        const std::size_t skipped = std::min<std::size_t>(m_fallbackLeft, run.size());
+        m_fallbackLeft = static_cast<std::uint16_t>(m_fallbackLeft - skipped);
+        run.remove_prefix(skipped);
+        m_out.text(run);
     }
 
     // A plain or escaped byte of text.
@@ -208,8 +396,8 @@ private:
     }
 
     void setFallbackCount(std::int64_t count) {
-        const auto clamped =
-            static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, GroupState::kMostFallback));
+        const auto clamped = static_cast<std::uint8_t>(
+            std::clamp<std::int64_t>(count, 0, GroupState::kMostFallback));
         if (clamped != m_state.fallbackCount) {
             saveState();
             m_state.fallbackCount = clamped;
@@ -286,15 +474,27 @@ private:
 
     void readControlWord() {
         const std::size_t start = m_pos;
-        while (!atEnd() && isLetter(m_in[m_pos])) {
-            ++m_pos;
+        std::size_t pos = m_pos;
+        std::uint32_t hash = RtfKeyword::hashStart;
+        for (; pos < m_in.size() && isLetter(m_in[pos]); ++pos) {
+            hash = RtfKeyword::hashNext(hash, m_in[pos]);
         }
-        const std::size_t length = m_pos - start;
-        const RtfKeyword keyword =
-            length <= kMaxWordLength ? RtfKeyword::find(m_in.substr(start, length)) : RtfKeyword{};
+        m_pos = pos;
+        const std::size_t length = pos - start;
+        const RtfKeyword keyword = length <= kMaxWordLength
+                                       ? RtfKeyword::find(m_in.substr(start, length), hash)
+                                       : RtfKeyword{};
         const std::int64_t number = readNumber();
+        if (wordMayGoOn(m_pos)) {
+            m_pos = start - 1; // from its backslash on, with the next piece
+            m_goesOn = true;
+            return;
+        }
         if (!atEnd() && m_in[m_pos] == ' ') {
             ++m_pos; // the delimiter belongs to the word
+        }
+        if (keyword.kind == Kind::Unknown && !m_starred) {
+            return; // formatting, most of a document's words
         }
 
         if (keyword.kind == Kind::Binary) {
@@ -436,6 +636,12 @@ private:
         }
     }
 
+    // Whether the letters and digits of a control word that end at end may go on in the
+    // next piece, which alone tells whether they or a parameter's minus sign go on.
+    bool wordMayGoOn(std::size_t end) const {
+        return !m_last && (end >= m_in.size() || (m_in[end] == '-' && end + 1 >= m_in.size()));
+    }
+
     // The optional signed parameter of a control word; 0 when there is none.
     std::int64_t readNumber() {
         std::size_t pos = m_pos;
@@ -461,11 +667,18 @@ private:
             return;
         }
         const std::size_t left = m_in.size() - m_pos;
+        if (static_cast<std::uint64_t>(count) > left) {
+            m_binaryLeft = static_cast<std::uint64_t>(count) - left; // in the next pieces
+        }
         m_pos += std::min(static_cast<std::size_t>(count), left);
     }
 
-    std::string_view m_in;
+    std::string_view m_in; // the piece being read
     std::size_t m_pos = 0;
+    bool m_last = false;            // the piece is the document's last
+    bool m_goesOn = false;          // a token goes on in the next piece
+    bool m_finished = false;        // the document's group has closed
+    std::uint64_t m_binaryLeft = 0; // bytes of \binN data still to skip
     std::size_t m_depth = 0;
     bool m_skipping = false;
     std::size_t m_skipDepth = 0;      // depth of the group being skipped
@@ -483,10 +696,48 @@ private:
     RtfTextOutput m_out;
 };
 
+// The document is read a piece of this size at a time, that piece's memory used again.
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
 } // namespace
 
 TextBlock rtfText(std::string_view rtf) {
-    return RtfReader(rtf).read();
+    RtfReader reader(rtf.size());
+    reader.read(rtf, true);
+    return reader.take();
+}
+
+TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
+    // Markup makes most documents' text smaller than they are; one of 8-bit characters,
+    // each up to three bytes of text, grows its block once or twice, which the document,
+    // never held whole, leaves room for.
+    RtfReader reader(static_cast<std::size_t>(size));
+    std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, kPieceSize));
+    auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
+    std::size_t held = 0; // bytes of a token carried over from the piece before
+    for (std::uint64_t offset = 0; !reader.finished();) {
+        const auto more =
+            static_cast<std::size_t>(std::min<std::uint64_t>(capacity - held, size - offset));
+        read(offset, piece.get() + held, more);
+        offset += more;
+        held += more;
+        const bool last = offset == size;
+        const std::size_t used = reader.read(std::string_view(piece.get(), held), last);
+        if (last) {
+            break;
+        }
+        held -= used;
+        if (held > capacity / 2) {
+            // A control word of many letters or digits: the piece grows to hold it whole.
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), piece.get() + used, held);
+            piece = std::move(larger);
+        } else if (held > 0) {
+            std::memmove(piece.get(), piece.get() + used, held);
+        }
+    }
+    return reader.take();
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "TextBlock.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace quorvel {
@@ -39,5 +40,8 @@ inline bool looksLikeRtf(std::string_view content) {
 // is read leniently to its end in one pass, without recursion, with a few bytes of state
 // for each group that changes the font or \ucN.
 TextBlock rtfText(std::string_view rtf);
+// The same for a document of size bytes that read gives: read a piece at a time, never
+// held whole. Throws what read throws, and std::bad_alloc.
+TextBlock rtfText(std::uint64_t size, const ReadExactly& read);
 
 } // namespace quorvel

@@ -16,41 +16,94 @@ void RtfTextOutput::text(char c) {
     put(c);
 }
 
-void RtfTextOutput::codePageByte(unsigned char byte, unsigned codePage) {
+void RtfTextOutput::reserve(std::size_t size) {
+    if (size > m_capacity) {
+        grow(size - m_out.size);
+    }
+}
+
+CodePageTable& RtfTextOutput::tableFor(unsigned codePage) {
+    if (m_table == nullptr || m_table->codePage() != codePage) {
+        const auto known = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto& table) {
+            return table->codePage() == codePage;
+        });
+        if (known != m_tables.end()) {
+            m_table = known->get();
+        } else {
+            m_table =
+                m_tables.emplace_back(std::make_unique<CodePageTable>(m_converter, codePage)).get();
+        }
+    }
+    return *m_table;
+}
+
+void RtfTextOutput::characterByte(unsigned char byte, unsigned codePage) {
+    using Kind = CodePageTable::Kind;
     if (m_pendingSize == 0 || codePage != m_pendingCodePage) {
         settle(); // a new character begins
     }
+    if (m_pendingSize > 1) {
+        longerCharacter(byte, codePage);
+        return;
+    }
+    CodePageTable& table = tableFor(codePage);
+    const CodePageTable::Entry& entry =
+        m_pendingSize == 0 ? table.single(byte)
+                           : table.pair(static_cast<unsigned char>(m_pending[0]), byte);
+    switch (entry.kind) {
+    case Kind::Character:
+        m_pendingSize = 0;
+        put(entry.bytes, entry.size);
+        return;
+    case Kind::Lead:
+        m_pending[0] = static_cast<char>(byte);
+        m_pendingSize = 1;
+        m_pendingCodePage = codePage;
+        return;
+    case Kind::Lacking:
+        m_pendingSize = 0;
+        put('?');
+        return;
+    case Kind::Invalid:
+        put('?');
+        if (m_pendingSize == 1) {
+            // What came before was an unfinished character; this byte begins anew.
+            m_pendingSize = 0;
+            characterByte(byte, codePage);
+        }
+        return;
+    case Kind::Longer:
+        longerCharacter(byte, codePage);
+        return;
+    }
+}
+
+void RtfTextOutput::longerCharacter(unsigned char byte, unsigned codePage) {
+    using Result = CharConverter::Result;
     m_pending[m_pendingSize++] = static_cast<char>(byte);
     m_pendingCodePage = codePage;
-    for (;;) {
-        using Result = CharConverter::Result;
-        const std::string_view bytes(m_pending, m_pendingSize);
-        m_converted.clear();
-        switch (m_converter.appendFromCodePage(codePage, bytes, m_converted)) {
-        case Result::Done:
-            m_pendingSize = 0;
-            put(m_converted);
-            return;
-        case Result::Incomplete:
-            if (m_pendingSize == sizeof m_pending) {
-                missing();
-            }
-            return;
-        case Result::Lacking:
-            m_pendingSize = 0;
-            put('?');
-            return;
-        case Result::Invalid:
-            put('?');
-            if (m_pendingSize == 1) {
-                m_pendingSize = 0;
-                return;
-            }
-            // What came before was an unfinished character; this byte begins anew.
-            m_pending[0] = static_cast<char>(byte);
-            m_pendingSize = 1;
-            break;
+    m_converted.clear();
+    switch (m_converter.appendFromCodePage(codePage, std::string_view(m_pending, m_pendingSize),
+                                           m_converted)) {
+    case Result::Done:
+        m_pendingSize = 0;
+        put(m_converted.data(), m_converted.size());
+        return;
+    case Result::Incomplete:
+        if (m_pendingSize == sizeof m_pending) {
+            missing();
         }
+        return;
+    case Result::Lacking:
+        m_pendingSize = 0;
+        put('?');
+        return;
+    case Result::Invalid:
+        // What came before was an unfinished character; this byte begins anew.
+        put('?');
+        m_pendingSize = 0;
+        characterByte(byte, codePage);
+        return;
     }
 }
 
@@ -74,7 +127,7 @@ bool RtfTextOutput::appendUnicode(char32_t c) {
     if (!m_converter.appendUnicode(c, m_converted)) {
         return false;
     }
-    put(m_converted);
+    put(m_converted.data(), m_converted.size());
     return true;
 }
 
@@ -97,7 +150,7 @@ void RtfTextOutput::tab() {
 
 void RtfTextOutput::lineBreak() {
     settle();
-    put("\r\n");
+    put("\r\n", 2);
 }
 
 void RtfTextOutput::paragraphEnd() {
@@ -128,14 +181,6 @@ TextBlock RtfTextOutput::take() {
     m_out = {};
     m_capacity = 0;
     return text;
-}
-
-void RtfTextOutput::put(std::string_view bytes) {
-    if (m_capacity - m_out.size < bytes.size()) {
-        grow(bytes.size());
-    }
-    std::memcpy(m_out.bytes.get() + m_out.size, bytes.data(), bytes.size());
-    m_out.size += bytes.size();
 }
 
 void RtfTextOutput::grow(std::size_t more) {

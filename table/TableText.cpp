@@ -41,10 +41,9 @@ TableText::TableText(const FileReader& file) : m_file(file), m_size(file.sizeWhe
         return;
     }
     try {
-        const auto size = static_cast<std::size_t>(m_size);
-        const auto content = std::make_unique_for_overwrite<char[]>(size);
-        readExactly(m_file, 0, content.get(), size);
-        m_text = rtfText(std::string_view(content.get(), size));
+        m_text = rtfText(m_size, [this](std::uint64_t offset, char* data, std::size_t size) {
+            readExactly(m_file, offset, data, size);
+        });
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();
     }

@@ -12,8 +12,8 @@ class FileReader;
 
 // The text of a table file, the one place that tells plain text from RTF (content that
 // begins with "{\rtf"). Plain text is its bytes as they lie in the file, read from any
-// offset by several threads at once and never held whole; an RTF document is read whole
-// once, and its plain text, in the program's code page, is held instead of it.
+// offset by several threads at once and never held whole; an RTF document is read once,
+// a piece at a time, and its plain text, in the program's code page, is held instead.
 class TableText {
 public:
     // Reads the first bytes of file, which stays open for as long as this lives, and all

@@ -25,8 +25,6 @@ public:
     // The same for text handed over whole, which the buffer keeps as it is.
     static TextBuffer fromBlock(TextBlock text);
 
-    // Reads exactly size bytes from offset on into data, or throws.
-    using ReadExactly = std::function<void(std::uint64_t offset, char* data, std::size_t size)>;
     // The text of size bytes that read gives, the bytes of a table's file. A large text is
     // read in pieces by a few threads at once, each finding the line starts of its piece
     // while it is in the cache; a system that gives no threads has it all read by the

@@ -2,8 +2,11 @@
 
 #include "ProgramText.h"
 #include "TestText.h"
+#include "table/RtfKeyword.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -156,6 +159,9 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
          "{\\rtf1" + fonts + R"(\f15\'b0\'a1\f16\'b0\'a1\f17\'a4\'40})", "\uac00\u554a\u4e00",
          "???"},
         {"unknown font", "{\\rtf1" + fonts + R"(\f9\'e9})", "\u00e9", "\xe9"},
+        {"a font numbered below 0 is none of the table",
+         R"({\rtf1{\fonttbl{\f-1\fcharset204 X;}{\f1\fcharset204 C;}}\f-1\'cf\f1\'cf\f-1\'cf})",
+         "\u00cf\u041f\u00cf", "\xcf?\xcf"},
         {"font restored on close", "{\\rtf1" + fonts + R"({\f1\'cf}\'cf})", "\u041f\u00cf",
          "?\xcf"},
         {"default font", "{\\rtf1\\deff1" + fonts + R"(\'cf})", "\u041f", "?"},
@@ -192,8 +198,8 @@ TEST(RtfReaderTest, ReadsTablesAsLines) {
          R"({\rtf1 \pard\itap2 a\line b\nestcell{\*\nesttableprops\nestrow}\cell\row)"
          R"(\pard\itap0 c\line d})",
          "a b\r\n\r\nc\r\nd"},
-        {"a group keeps its paragraph's table", R"({\rtf1 {\pard\intbl a\line b\cell\row}c\line d})",
-         "a b\r\nc\r\nd"},
+        {"a group keeps its paragraph's table",
+         R"({\rtf1 {\pard\intbl a\line b\cell\row}c\line d})", "a b\r\nc\r\nd"},
     });
 }
 
@@ -261,6 +267,60 @@ TEST(RtfReaderTest, ReadsHostileInputLeniently) {
     });
 }
 
+// The text of rtf read as a file is, a piece at a time; ends gets where each piece ends.
+std::string readInPieces(const std::string& rtf, std::vector<std::uint64_t>* ends = nullptr) {
+    const TextBlock text =
+        rtfText(rtf.size(), [&](std::uint64_t offset, char* data, std::size_t size) {
+            ASSERT_LE(offset + size, rtf.size());
+            std::memcpy(data, rtf.data() + offset, size);
+            if (ends != nullptr) {
+                ends->push_back(offset + size);
+            }
+        });
+    return std::string(text.view());
+}
+
+// Wherever a piece ends, in a token or between two, the text is that of the whole.
+TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
+    const std::string head =
+        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}}\f0 )";
+    std::vector<std::uint64_t> ends;
+    readInPieces(head + std::string(3 << 20, 'a') + "}", &ends);
+    ASSERT_GT(ends.size(), 1u);
+    const std::size_t pieceEnd = static_cast<std::size_t>(ends.front());
+    const std::string tokens[] = {
+        "\\par ",
+        "\\u-10179?\\u-8704?",
+        "\\uc2\\u8364 ab",
+        "\\'e9\\'4",
+        "\\f3\\'82\\'a0\\'83\\\\\\f0 ",
+        "\\f3 \x82\xa0\\f0 ",
+        "\\bin5 {}\\}{",
+        "\\" + repeat("x", 100) + "-12 b",
+        "\\u" + repeat("0", 90) + "65 b",
+        "\\fs-24-x",
+        "{\\*\\mydest a}b{\\loch\\*\\cs7 c}",
+        "\\~\\_\\\r\n\\{",
+        "\xe9\t\\cell\\row",
+    };
+    for (const std::string& token : tokens) {
+        for (const std::size_t before :
+             {0, 1, 2, 3, 4, 5, 8, 13, 30, 62, 63, 64, 65, 66, 90, 140}) {
+            SCOPED_TRACE(token + " ending " + std::to_string(before) +
+                         " bytes before a piece's end");
+            const std::size_t at = pieceEnd - std::min(before, pieceEnd - head.size());
+            const std::string rtf =
+                head + std::string(at - head.size(), 'a') + token + std::string(100, 'z') + "}";
+            ASSERT_EQ(readInPieces(rtf), std::string(rtfText(rtf).view()));
+        }
+    }
+    // A token longer than a piece, and binary data over several.
+    EXPECT_EQ(readInPieces("{\\rtf1 \\" + std::string(5 << 20, 'w') + "1 y}"), "y");
+    EXPECT_EQ(readInPieces("{\\rtf1 \\u" + std::string(5 << 20, '0') + "65 y}"), "A");
+    EXPECT_EQ(readInPieces("{\\rtf1 a\\bin4000000 " + std::string(4'000'000, '{') + "b}"), "ab");
+    EXPECT_EQ(readInPieces(""), "");
+}
+
 // Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
 // within a bound of what was read whatever the input.
 TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
@@ -272,6 +332,42 @@ TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
     }
     EXPECT_LE(rtfToText(rtf).size(), 3 * rtf.size());
     EXPECT_LE(rtfToText("{\\rtf1\\ansicpg932 " + rtf).size(), 3 * rtf.size());
+}
+
+// The words the reader knows are found, each with what it does, and no word like them.
+TEST(RtfKeywordTest, FindsTheKnownWordsAndNoOther) {
+    using Kind = RtfKeyword::Kind;
+    const std::pair<const char*, Kind> words[] = {
+        {"par", Kind::ParagraphEnd},
+        {"pard", Kind::ParagraphReset},
+        {"pa", Kind::Unknown},
+        {"line", Kind::LineBreak},
+        {"sect", Kind::SectionEnd},
+        {"sectd", Kind::Unknown},
+        {"cell", Kind::CellEnd},
+        {"cellx", Kind::Unknown},
+        {"nestcell", Kind::CellEnd},
+        {"row", Kind::RowEnd},
+        {"intbl", Kind::InTable},
+        {"itap", Kind::TableDepth},
+        {"u", Kind::Unicode},
+        {"uc", Kind::FallbackCount},
+        {"ul", Kind::Unknown},
+        {"f", Kind::Font},
+        {"fs", Kind::Unknown},
+        {"fcharset", Kind::FontCharset},
+        {"bin", Kind::Binary},
+        {"nesttableprops", Kind::ReadStarred},
+        {"listoverridetable", Kind::Skip},
+        {"listoverridetables", Kind::Unknown},
+        {"emdash", Kind::Character},
+        {"Par", Kind::Unknown},
+        {"", Kind::Unknown},
+    };
+    for (const auto& [word, kind] : words) {
+        EXPECT_EQ(RtfKeyword::find(word).kind, kind) << word;
+    }
+    EXPECT_EQ(RtfKeyword::find("emdash").value, U'\u2014');
 }
 
 TEST(RtfReaderTest, RecognisesRtf) {
