@@ -16,6 +16,21 @@ void RtfTextOutput::text(char c) {
     put(c);
 }
 
+bool RtfTextOutput::knows(unsigned codePage) {
+    enum : std::uint8_t { NotAsked, Known, Unknown };
+    if (codePage > 0xFFFF) {
+        return false;
+    }
+    if (m_known.empty()) {
+        m_known.assign(0x10000, NotAsked);
+    }
+    std::uint8_t& known = m_known[codePage];
+    if (known == NotAsked) {
+        known = m_converter.knows(codePage) ? Known : Unknown;
+    }
+    return known == Known;
+}
+
 void RtfTextOutput::reserve(std::size_t size) {
     if (size > m_capacity) {
         grow(size - m_out.size);

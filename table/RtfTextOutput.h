@@ -5,6 +5,7 @@
 #include "TextBlock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,8 +24,9 @@ public:
     // Room for size bytes of text before the block has to grow.
     void reserve(std::size_t size);
 
-    // Whether text in codePage can be read here.
-    bool knows(unsigned codePage) { return m_converter.knows(codePage); }
+    // Whether text in codePage (at most 0xFFFF) can be read here. The system is asked once
+    // for each code page: a font table can name thousands.
+    bool knows(unsigned codePage);
 
     // 7-bit characters as they are; the first may be the trail byte of a double-byte
     // character begun.
@@ -122,6 +124,7 @@ private:
     void grow(std::size_t more);
 
     CharConverter m_converter;
+    std::vector<std::uint8_t> m_known; // for each code page: not asked, known, unknown
     // The tables of the code pages met so far; a document names a few, and no more can
     // be met than the system knows.
     std::vector<std::unique_ptr<CodePageTable>> m_tables;
