@@ -124,7 +124,8 @@ constexpr std::uint8_t kNoEntry = 0xFF;
 static_assert(std::size(kEntries) < kNoEntry && 2 * std::size(kEntries) < kSlotCount);
 
 constexpr std::uint32_t mixed(std::uint32_t hash) {
-    return hash ^ (hash >> 15);
+    hash *= 0x9E3779B1u;
+    return hash ^ (hash >> 24);
 }
 
 constexpr std::uint32_t hashOf(std::string_view word) {

@@ -43,9 +43,11 @@ struct RtfKeyword {
     // hashStart taken through hashNext for each letter.
     static RtfKeyword find(std::string_view word, std::uint32_t hash);
 
-    static constexpr std::uint32_t hashStart = 2166136261u; // FNV-1a
+    // A shift and an exclusive or a letter, which the reader keeps up with as it reads;
+    // the table mixes the bits once at the end.
+    static constexpr std::uint32_t hashStart = 0;
     static constexpr std::uint32_t hashNext(std::uint32_t hash, char letter) {
-        return (hash ^ static_cast<unsigned char>(letter)) * 16777619u;
+        return ((hash << 5) | (hash >> 27)) ^ static_cast<unsigned char>(letter);
     }
 };
 

@@ -1,21 +1,18 @@
 #include "RtfReader.h"
 
+#include "RtfBytes.h"
 #include "RtfFontTable.h"
+#include "RtfGroupState.h"
 #include "RtfKeyword.h"
 #include "RtfTextOutput.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace quorvel {
 namespace {
@@ -30,73 +27,6 @@ constexpr std::int64_t kNumberLimit = 9'999'999'999;
 
 // The code page of a document that names none: RTF's default character set, \ansi.
 constexpr unsigned kDefaultCodePage = 1252;
-
-bool isLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// The bytes of plain text read a run at a time: all 7-bit ones but the markup's (a
-// backslash and braces), raw breaks and NUL, which are none, and the TAB, which ends a
-// \uN's fallback.
-constexpr std::array<bool, 256> kRunByte = [] {
-    std::array<bool, 256> run{};
-    for (int c = 1; c < 0x80; ++c) {
-        run[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n' && c != '\t';
-    }
-    return run;
-}();
-
-// Copies to out the run bytes that in begins with, of at most size, sixteen at a time where
-// the processor compares so many at once; out has room for sixteen bytes more than that.
-// Returns how many it copied.
-std::size_t copyRunBytes(const char* in, std::size_t size, char* out) {
-    std::size_t done = 0;
-#ifdef __SSE2__
-    const __m128i backslash = _mm_set1_epi8('\\');
-    const __m128i open = _mm_set1_epi8('{');
-    const __m128i close = _mm_set1_epi8('}');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i nul = _mm_setzero_si128();
-    for (; size - done >= 16; done += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), bytes);
-        const __m128i markup = _mm_or_si128(
-            _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, backslash), _mm_cmpeq_epi8(bytes, open)),
-                _mm_or_si128(_mm_cmpeq_epi8(bytes, close), _mm_cmpeq_epi8(bytes, cr))),
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)),
-                         _mm_cmpeq_epi8(bytes, nul)));
-        // 8-bit bytes have their high bit set already.
-        const auto stops = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(markup, bytes)));
-        if (stops != 0) {
-            return done + static_cast<std::size_t>(std::countr_zero(stops));
-        }
-    }
-#endif
-    for (; done < size && kRunByte[static_cast<unsigned char>(in[done])]; ++done) {
-        out[done] = in[done];
-    }
-    return done;
-}
 
 // One pass over the bytes, without recursion. Two things a group changes and its
 // closing brace gives back decide the text: the code page of the current font and the
@@ -142,7 +72,7 @@ private:
     // One token: a run of text, a byte, a brace or what follows a backslash.
     void step() {
         const auto first = static_cast<unsigned char>(m_in[m_pos]);
-        if (kRunByte[first] || first >= 0x80) {
+        if (RtfBytes::runByte[first] || first >= 0x80) {
             readText();
             return;
         }
@@ -152,7 +82,7 @@ private:
         }
         const bool groupBegins = m_groupBegins;
         m_groupBegins = false;
-        if (m_starred && !(c == '\\' && !atEnd() && isLetter(m_in[m_pos]))) {
+        if (m_starred && !(c == '\\' && !atEnd() && RtfBytes::isLetter(m_in[m_pos]))) {
             m_starred = false;
             skipGroup(); // \* before anything but a control word
         }
@@ -179,28 +109,13 @@ private:
         }
     }
 
-    // What a group may change and its closing brace gives back.
-    struct GroupState {
-        std::uint16_t codePage = 0; // of the current font; 0 for the document's
-        // Writers give a character's fallback in a few bytes; more than this many are
-        // taken as this many, which keeps the state of a group in four bytes.
-        static constexpr std::int64_t kMostFallback = 0xFF;
-        std::uint8_t fallbackCount = 1;
-        bool inTable = false; // the paragraph is in a table's cell
-    };
-    struct Saved {
-        std::uint32_t depth; // the group that changed the state
-        GroupState state;    // the state before it did
-    };
-    static_assert(sizeof(Saved) == 8);
-
     bool atEnd() const { return m_pos >= m_in.size(); }
 
     // Inside a skipped destination or the font table nothing is text.
     bool hidden() const { return m_skipping || m_fontTableDepth != 0; }
 
     unsigned codePage() const {
-        return m_state.codePage != 0 ? m_state.codePage : m_documentCodePage;
+        return m_group.codePage() != 0 ? m_group.codePage() : m_documentCodePage;
     }
 
     // The text characters after a \uN that stand for it in readers without Unicode: each
@@ -235,7 +150,7 @@ private:
             skipGroup(); // \* before anything but a control word
         }
         if (hidden()) {
-            while (!atEnd() && (kRunByte[static_cast<unsigned char>(m_in[m_pos])] ||
+            while (!atEnd() && (RtfBytes::runByte[static_cast<unsigned char>(m_in[m_pos])] ||
                                 static_cast<unsigned char>(m_in[m_pos]) >= 0x80)) {
                 ++m_pos;
             }
@@ -251,7 +166,7 @@ private:
             }
         }
         const auto first = static_cast<unsigned char>(m_in[m_pos]);
-        if (kRunByte[first]) {
+        if (RtfBytes::runByte[first]) {
             readRun();
         } else {
             ++m_pos;
@@ -276,14 +191,14 @@ private:
             char* const begin = m_out.end();
             char* out = begin;
             while (pos < stop) {
-                const std::size_t plain = copyRunBytes(m_in.data() + pos, stop - pos, out);
+                const std::size_t plain = RtfBytes::copyRun(m_in.data() + pos, stop - pos, out);
                 pos += plain;
                 out += plain;
                 if (pos == stop) {
                     break;
                 }
                 const auto c = static_cast<unsigned char>(m_in[pos]);
-                if (kRunByte[c]) {
+                if (RtfBytes::runByte[c]) {
                     *out++ = static_cast<char>(c);
                     ++pos;
                     continue;
@@ -310,7 +225,7 @@ private:
     // Plain 7-bit text, a run of it at once.
     void readRun() {
         const std::size_t start = m_pos;
-        while (!atEnd() && kRunByte[static_cast<unsigned char>(m_in[m_pos])]) {
+        while (!atEnd() && RtfBytes::runByte[static_cast<unsigned char>(m_in[m_pos])]) {
             ++m_pos;
         }
         m_groupBegins = false;
@@ -357,50 +272,12 @@ private:
         if (m_skipping && m_depth == m_skipDepth) {
             m_skipping = false;
         }
-        if (!m_saved.empty() && m_saved.back().depth == m_depth) {
-            m_state = m_saved.back().state;
-            m_saved.pop_back();
-        }
+        m_group.close(m_depth);
         const bool fontTableEnds = m_fontTableDepth == m_depth;
         --m_depth;
         if (fontTableEnds) {
             m_fontTableDepth = 0;
-            setCodePage(m_fonts.codePageOf(m_defaultFont)); // text before any \f
-        }
-    }
-
-    // Groups nested deeper than a saved depth can hold keep their changes until an
-    // outer group's close: only a file of gigabytes of braces gets there.
-    void saveState() {
-        if (m_depth > std::numeric_limits<std::uint32_t>::max()) {
-            return;
-        }
-        const auto depth = static_cast<std::uint32_t>(m_depth);
-        if (m_saved.empty() || m_saved.back().depth != depth) {
-            m_saved.push_back({depth, m_state});
-        }
-    }
-
-    void setCodePage(unsigned codePage) {
-        if (codePage != m_state.codePage) {
-            saveState();
-            m_state.codePage = static_cast<std::uint16_t>(codePage);
-        }
-    }
-
-    void setInTable(bool inTable) {
-        if (inTable != m_state.inTable) {
-            saveState();
-            m_state.inTable = inTable;
-        }
-    }
-
-    void setFallbackCount(std::int64_t count) {
-        const auto clamped = static_cast<std::uint8_t>(
-            std::clamp<std::int64_t>(count, 0, GroupState::kMostFallback));
-        if (clamped != m_state.fallbackCount) {
-            saveState();
-            m_state.fallbackCount = clamped;
+            m_group.setCodePage(m_depth, m_fonts.codePageOf(m_defaultFont)); // text before any \f
         }
     }
 
@@ -422,7 +299,7 @@ private:
         if (c != '\'' && c != '\\' && c != '{' && c != '}' && c != '~' && c != '_') {
             endFallback(); // no text character
         }
-        if (isLetter(c)) {
+        if (RtfBytes::isLetter(c)) {
             readControlWord();
             return;
         }
@@ -463,8 +340,8 @@ private:
         if (m_in.size() - m_pos < 2) {
             return;
         }
-        const int high = hexValue(m_in[m_pos]);
-        const int low = hexValue(m_in[m_pos + 1]);
+        const int high = RtfBytes::hexValue(m_in[m_pos]);
+        const int low = RtfBytes::hexValue(m_in[m_pos + 1]);
         if (high < 0 || low < 0) {
             return;
         }
@@ -476,7 +353,7 @@ private:
         const std::size_t start = m_pos;
         std::size_t pos = m_pos;
         std::uint32_t hash = RtfKeyword::hashStart;
-        for (; pos < m_in.size() && isLetter(m_in[pos]); ++pos) {
+        for (; pos < m_in.size() && RtfBytes::isLetter(m_in[pos]); ++pos) {
             hash = RtfKeyword::hashNext(hash, m_in[pos]);
         }
         m_pos = pos;
@@ -524,20 +401,20 @@ private:
             m_out.paragraphEnd();
             break;
         case Kind::LineBreak:
-            if (m_state.inTable) {
+            if (m_group.inTable()) {
                 m_out.text(' '); // a field holds no line break
             } else {
                 m_out.lineBreak();
             }
             break;
         case Kind::InTable:
-            setInTable(true);
+            m_group.setInTable(m_depth, true);
             break;
         case Kind::TableDepth:
-            setInTable(number > 0);
+            m_group.setInTable(m_depth, number > 0);
             break;
         case Kind::ParagraphReset:
-            setInTable(false);
+            m_group.setInTable(m_depth, false);
             break;
         case Kind::SectionEnd:
             m_out.sectionEnd();
@@ -555,10 +432,10 @@ private:
             unicodeCharacter(keyword.value, 0);
             break;
         case Kind::Unicode:
-            unicodeCharacter(number, m_state.fallbackCount);
+            unicodeCharacter(number, m_group.fallbackCount());
             break;
         case Kind::FallbackCount:
-            setFallbackCount(number);
+            m_group.setFallbackCount(m_depth, number);
             break;
         case Kind::Skip:
             skipGroup();
@@ -570,10 +447,10 @@ private:
             }
             break;
         case Kind::Font:
-            setCodePage(m_fonts.codePageOf(number));
+            m_group.setCodePage(m_depth, m_fonts.codePageOf(number));
             break;
         case Kind::Plain:
-            setCodePage(m_fonts.codePageOf(m_defaultFont));
+            m_group.setCodePage(m_depth, m_fonts.codePageOf(m_defaultFont));
             break;
         case Kind::DefaultFont:
             m_defaultFont = number;
@@ -646,12 +523,12 @@ private:
     std::int64_t readNumber() {
         std::size_t pos = m_pos;
         bool negative = false;
-        if (pos + 1 < m_in.size() && m_in[pos] == '-' && isDigit(m_in[pos + 1])) {
+        if (pos + 1 < m_in.size() && m_in[pos] == '-' && RtfBytes::isDigit(m_in[pos + 1])) {
             negative = true;
             ++pos;
         }
         std::int64_t value = 0;
-        while (pos < m_in.size() && isDigit(m_in[pos])) {
+        while (pos < m_in.size() && RtfBytes::isDigit(m_in[pos])) {
             value = std::min(value * 10 + (m_in[pos] - '0'), kNumberLimit);
             ++pos;
         }
@@ -689,8 +566,7 @@ private:
     RtfFontTable m_fonts;
     std::int64_t m_defaultFont = 0;
     unsigned m_documentCodePage = kDefaultCodePage;
-    GroupState m_state;
-    std::vector<Saved> m_saved;
+    RtfGroupState m_group;
     std::uint16_t m_fallbackLeft = 0; // fallback characters of a \uN still to skip
     bool m_fallbackShown = false;     // a lacking \uN waits for its fallback to be shown
     RtfTextOutput m_out;
