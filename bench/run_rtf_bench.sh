@@ -10,7 +10,7 @@
 # OPEN_BENCH and BARE_WINDOW in the environment name the window's open benchmark and the
 # bare window its memory is measured from; OTHER_QUORVEL_MASK, an older build timed in the
 # same rounds. SHAPES picks the shapes (rtf-raw rtf-escapes); LINES the rows of each
-# (about 1.1 KB a row; default 45000). Aims: quorvel-mask at most 1.5 x iconv; its peak
+# (default 45000 and 40500 rows, about 50 MB each). Aims: quorvel-mask at most 1.5 x iconv; its peak
 # memory at most the file plus its text plus 32 MiB; Open at most 1.0 x quorvel-mask.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
@@ -24,7 +24,7 @@ folder=${4:-/tmp}
 rounds=${5:-7}
 other=${6:-}
 shapes=${SHAPES:-rtf-raw rtf-escapes}
-lines=${LINES:-45000}
+lines=${LINES:-}
 open_bench=${OPEN_BENCH:-}
 bare=${BARE_WINDOW:-}
 
@@ -52,7 +52,12 @@ fi
 
 for shape in $shapes; do
     file=$work/$shape.rtf
-    "$make_table" "$lines" "$file" "$shape"
+    rows=$lines
+    if [[ -z "$rows" ]]; then
+        rows=45000
+        [[ $shape == rtf-escapes ]] && rows=40500
+    fi
+    "$make_table" "$rows" "$file" "$shape"
     size=$(stat -c %s "$file")
     text=$("$text_size" "$file")
     echo "$shape: $size bytes, its text $text bytes"

@@ -28,11 +28,11 @@ constexpr std::int64_t kNumberLimit = 9'999'999'999;
 // The code page of a document that names none: RTF's default character set, \ansi.
 constexpr unsigned kDefaultCodePage = 1252;
 
-// One pass over the bytes, without recursion. Two things a group changes and its
-// closing brace gives back decide the text: the code page of the current font and the
-// fallback count of \ucN. They are saved only when a group changes them, a few bytes a
-// group, so plain nesting, however deep, costs nothing. Skipping a destination needs
-// only the depth at which it began, since everything nested in it is skipped too.
+// One pass over the bytes, without recursion, a piece of the document at a time. What a
+// group changes and its closing brace gives back (RtfGroupState) is saved only when a
+// group changes it, a few bytes a group, so plain nesting, however deep, costs nothing.
+// Skipping a destination needs only the depth at which it began, since everything nested
+// in it is skipped too.
 class RtfReader {
 public:
     // Room for a text of expected bytes before its block grows.
@@ -222,19 +222,11 @@ private:
         m_pos = pos;
     }
 
-    // Plain 7-bit text, a run of it at once.
+    // Plain 7-bit text, a run of it at once, of which a \uN's fallback may take the first.
     void readRun() {
         const std::size_t start = m_pos;
         while (!atEnd() && RtfBytes::runByte[static_cast<unsigned char>(m_in[m_pos])]) {
             ++m_pos;
-        }
-        m_groupBegins = false;
-        if (m_starred) {
-            m_starred = false;
-            skipGroup(); // \* before anything but a control word
-        }
-        if (hidden()) {
-            return;
         }
         std::string_view run = m_in.substr(start, m_pos - start);
         m_fallbackShown = false;
