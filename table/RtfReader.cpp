@@ -7,12 +7,9 @@
 #include "RtfTextOutput.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
-#include <vector>
 
 namespace quorvel {
 namespace {
@@ -47,16 +44,14 @@ public:
     // bytes are to come again at the start of that one.
     std::size_t read(std::string_view piece, bool last) {
         m_in = piece;
-        m_pos = 0;
         m_last = last;
         // A token that begins this far from the end of the piece is in it whole, but for
         // a control word of as many letters and digits, which tells itself.
-        const std::size_t end = last || piece.size() < kLookahead ? 0 : piece.size() - kLookahead;
-        const std::size_t limit = last ? piece.size() : end;
-        const auto binary =
-            static_cast<std::size_t>(std::min<std::uint64_t>(m_binaryLeft, piece.size()));
-        m_pos = binary;
-        m_binaryLeft -= binary;
+        const std::size_t limit =
+            last ? piece.size() : piece.size() - std::min(piece.size(), kLookahead);
+        // Binary data that the piece before began.
+        m_pos = static_cast<std::size_t>(std::min<std::uint64_t>(m_binaryLeft, piece.size()));
+        m_binaryLeft -= m_pos;
         while (m_pos < limit && !m_finished && !m_goesOn) {
             step();
         }
