@@ -4,6 +4,7 @@
 // so the whole of Load runs (open, the regular-file check, reading, RTF or plain text,
 // splitting) without a disk write per input.
 
+#include "CrLfText.h"
 #include "table/RowMask.h"
 #include "table/RtfReader.h"
 #include "table/TableDocument.h"
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(lines.lineCount() <= size);
 
     // What Save writes loads back as the same lines.
-    const quorvel::TextBuffer again = quorvel::TextBuffer::fromText(lines.toCrLfText());
+    const quorvel::TextBuffer again = quorvel::TextBuffer::fromText(quorvel::test::crLfText(lines));
     check(again.lineCount() == lines.lineCount());
     for (std::size_t i = 0; i < lines.lineCount(); ++i) {
         check(again.line(i) == lines.line(i));

@@ -47,9 +47,14 @@ printf '%s' '{\rtf1\ansi{\header\pard h\par}{\footer{\field{\*\fldinst PAGE}{\fl
 '{\*\pgdsctbl{\pgdsc0{\footerf f}}}\trowd\cellx1\cellx2\pard\intbl ID\cell Name\cell\row'\
 '\intbl 1\cell a\nestcell b\nestcell{\*\nesttableprops\trowd\nestrow}{\nonesttables\par}\cell\row'\
 '{\footnote n}{\*\annotation x}{\shp{\shprslt{\do y}}}{\listtext 1.}\pard end\par}' >fuzz_load/table-header.rtf
-# What the word processors wrote of a small table (see tests/table/fixtures).
+# What the word processors wrote of a small table, and the writers' cases (see
+# tests/table/fixtures).
 cp ../../tests/table/fixtures/levels-tabs.libreoffice.rtf ../../tests/table/fixtures/levels-tabs.abiword.rtf \
     fuzz_load/
+for fixture in word-ansicpg932 textedit-ansicpg950 libreoffice-character-styles word-sections \
+    txtextcontrol-unicode-tabs textedit-mac-japanese libreoffice-cell-line-breaks; do
+    cp "../../tests/table/fixtures/$fixture.rtf" fuzz_load/
+done
 
 # Row fill and mask: the last 8 bytes are the line number, the front a digit text.
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,21 +37,9 @@ public:
     bool appendUnicode(char32_t c, std::string& out);
 
 private:
-#ifdef _WIN32
-    unsigned m_programCodePage;
-#else
-    // The last few conversions opened, since a document switches between a few code
-    // pages at most: opening one is far dearer than converting a character.
-    struct Handle {
-        unsigned codePage = 0;
-        void* iconv = nullptr; // an iconv_t; null when the code page is not known
-        bool open = false;
-    };
-    Handle& handleFor(unsigned codePage);
-
-    std::array<Handle, 8> m_handles;
-    std::size_t m_nextHandle = 0;
-#endif
+    // What the system's conversion needs, kept by each system's own file.
+    struct Native;
+    std::unique_ptr<Native> m_native;
 };
 
 } // namespace quorvel

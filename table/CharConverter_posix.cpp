@@ -1,7 +1,9 @@
 #include "CharConverter.h"
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <utility>
 
 namespace quorvel {
 
@@ -9,18 +11,50 @@ namespace {
 
 const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
 
-// glibc's name of a Windows code page: "CP" and the number for nearly all of them.
+// One conversion opened by iconv_open, closed with the object.
+class Conversion {
+public:
+    Conversion() = default;
+    explicit Conversion(iconv_t cd) : m_cd(cd) {}
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    Conversion& operator=(Conversion&& other) noexcept {
+        std::swap(m_cd, other.m_cd);
+        return *this;
+    }
+    ~Conversion() {
+        if (m_cd != NoConversion) {
+            iconv_close(m_cd);
+        }
+    }
+
+    // NoConversion when the code page is not known.
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd = NoConversion;
+};
+
+// glibc's name of a Windows code page: "CP" and the number for nearly all of them. The
+// Macintosh double-byte ones, which glibc lacks, are the standards they extend: Mac
+// Japanese is Shift JIS, Mac Korean EUC-KR, Mac Chinese Big5 and GB 2312.
 std::string iconvName(unsigned codePage) {
     struct Named {
         unsigned codePage;
         const char* name;
     };
     static constexpr Named named[] = {
-        {10000, "MACINTOSH"},   {10007, "MAC-CYRILLIC"}, {20127, "ASCII"},
-        {20866, "KOI8-R"},      {21866, "KOI8-U"},       {28591, "ISO-8859-1"},
-        {28592, "ISO-8859-2"},  {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
-        {28605, "ISO-8859-15"}, {51932, "EUC-JP"},       {51949, "EUC-KR"},
-        {54936, "GB18030"},     {65001, "UTF-8"},
+        {10000, "MACINTOSH"},    {10001, "SHIFT_JIS"},
+        {10002, "BIG5"},         {10003, "EUC-KR"},
+        {10007, "MAC-CYRILLIC"}, {10008, "EUC-CN"},
+        {10017, "MAC-UK"},       {10029, "MAC-CENTRALEUROPE"},
+        {10079, "MAC-IS"},       {20127, "ASCII"},
+        {20866, "KOI8-R"},       {21866, "KOI8-U"},
+        {28591, "ISO-8859-1"},   {28592, "ISO-8859-2"},
+        {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
+        {28605, "ISO-8859-15"},  {51932, "EUC-JP"},
+        {51949, "EUC-KR"},       {54936, "GB18030"},
+        {65001, "UTF-8"},
     };
     for (const Named& n : named) {
         if (n.codePage == codePage) {
@@ -56,45 +90,48 @@ bool appendUtf8(char32_t c, std::string& out) {
 
 } // namespace
 
-CharConverter::CharConverter() = default;
+// The last few conversions opened, since a document switches between a few code pages at
+// most: opening one is far dearer than converting a character.
+struct CharConverter::Native {
+    struct Cached {
+        unsigned codePage = 0;
+        Conversion conversion;
+        bool open = false; // an unknown code page is remembered as unknown
+    };
 
-CharConverter::~CharConverter() {
-    for (Handle& handle : m_handles) {
-        if (handle.open && handle.iconv) {
-            iconv_close(static_cast<iconv_t>(handle.iconv));
+    // NoConversion when the code page is not known.
+    iconv_t conversionFor(unsigned codePage) {
+        for (Cached& cached : cache) {
+            if (cached.open && cached.codePage == codePage) {
+                return cached.conversion.get();
+            }
         }
+        Cached& cached = cache[next];
+        next = (next + 1) % cache.size();
+        cached.conversion = Conversion(iconv_open("UTF-8", iconvName(codePage).c_str()));
+        cached.codePage = codePage;
+        cached.open = true;
+        return cached.conversion.get();
     }
-}
 
-CharConverter::Handle& CharConverter::handleFor(unsigned codePage) {
-    for (Handle& handle : m_handles) {
-        if (handle.open && handle.codePage == codePage) {
-            return handle;
-        }
-    }
-    Handle& handle = m_handles[m_nextHandle];
-    m_nextHandle = (m_nextHandle + 1) % m_handles.size();
-    if (handle.open && handle.iconv) {
-        iconv_close(static_cast<iconv_t>(handle.iconv));
-    }
-    const iconv_t cd = iconv_open("UTF-8", iconvName(codePage).c_str());
-    handle.codePage = codePage;
-    handle.iconv = cd == NoConversion ? nullptr : cd;
-    handle.open = true; // an unknown code page is remembered as unknown
-    return handle;
-}
+    std::array<Cached, 8> cache;
+    std::size_t next = 0;
+};
+
+CharConverter::CharConverter() : m_native(std::make_unique<Native>()) {}
+
+CharConverter::~CharConverter() = default;
 
 bool CharConverter::knows(unsigned codePage) {
-    return handleFor(codePage).iconv != nullptr;
+    return m_native->conversionFor(codePage) != NoConversion;
 }
 
 CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::string_view bytes,
                                                         std::string& out) {
-    void* const handle = handleFor(codePage).iconv;
-    if (!handle) {
+    const iconv_t cd = m_native->conversionFor(codePage);
+    if (cd == NoConversion) {
         return Result::Invalid;
     }
-    const iconv_t cd = static_cast<iconv_t>(handle);
     char input[4];
     if (bytes.empty() || bytes.size() > sizeof input) {
         return Result::Invalid;

@@ -42,7 +42,12 @@ CharConverter::Result appendWide(unsigned programCodePage, const wchar_t* wide, 
 
 } // namespace
 
-CharConverter::CharConverter() : m_programCodePage(::GetACP()) {}
+// The ANSI code page, the program's own, as it was when the converter was made.
+struct CharConverter::Native {
+    unsigned programCodePage = ::GetACP();
+};
+
+CharConverter::CharConverter() : m_native(std::make_unique<Native>()) {}
 
 CharConverter::~CharConverter() = default;
 
@@ -76,11 +81,11 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
     if (count <= 0) {
         return Result::Invalid;
     }
-    if (codePage == m_programCodePage) {
+    if (codePage == m_native->programCodePage) {
         out.append(bytes); // already the program's own
         return Result::Done;
     }
-    return appendWide(m_programCodePage, wide, count, out);
+    return appendWide(m_native->programCodePage, wide, count, out);
 }
 
 bool CharConverter::appendUnicode(char32_t c, std::string& out) {
@@ -96,7 +101,7 @@ bool CharConverter::appendUnicode(char32_t c, std::string& out) {
         wide[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         count = 2;
     }
-    return appendWide(m_programCodePage, wide, count, out) == Result::Done;
+    return appendWide(m_native->programCodePage, wide, count, out) == Result::Done;
 }
 
 } // namespace quorvel

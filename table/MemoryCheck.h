@@ -5,18 +5,16 @@
 
 namespace quorvel {
 
-class FileReader;
-
 // The memory the system can still give without taking it from what already runs:
 // MemAvailable of /proc/meminfo on Linux; on Windows the least of the physical memory,
 // the commit charge and the process's address space that GlobalMemoryStatusEx reports
 // available. std::nullopt where the system does not say.
 std::optional<std::uint64_t> availableMemory();
 
-// "Failed to Load Stream" when reading the file whole, as Load does, would take more
-// memory than the system can still give. Asked before anything is allocated for the
-// file: Linux hands out a buffer larger than it can fill and ends the program once it is
-// filled, and Windows pages the whole machine to a halt first.
-void ensureMemoryToLoad(const FileReader& file);
+// "Failed to Load Stream" when holding the text of a table file of size bytes, plain or
+// an RTF document, would take more memory than the system can still give. Asked before
+// anything is allocated for it: Linux hands out a buffer larger than it can fill and ends
+// the program once it is filled, and Windows pages the whole machine to a halt first.
+void ensureMemoryToLoad(std::uint64_t size, bool rtf);
 
 } // namespace quorvel

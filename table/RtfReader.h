@@ -1,12 +1,19 @@
 #pragma once
 
-#include <string>
+#include "TextBlock.h"
+
+#include <cstdint>
 #include <string_view>
 
 namespace quorvel {
 
+// What a Rich Text Format document begins with.
+inline constexpr std::string_view RtfMark = "{\\rtf";
+
 // True when the content is a Rich Text Format document: it begins with "{\rtf".
-bool looksLikeRtf(std::string_view content);
+inline bool looksLikeRtf(std::string_view content) {
+    return content.starts_with(RtfMark);
+}
 
 // The plain text of an RTF document, as a rich-text control gives it, in the program's
 // 8-bit code page (UTF-8 on Linux, the ANSI code page on Windows); line breaks as "\r\n".
@@ -32,6 +39,9 @@ bool looksLikeRtf(std::string_view content);
 // brace that closes the outermost group; whatever follows it is ignored. Malformed input
 // is read leniently to its end in one pass, without recursion, with a few bytes of state
 // for each group that changes the font or \ucN.
-std::string rtfToText(std::string_view rtf);
+TextBlock rtfText(std::string_view rtf);
+// The same for a document of size bytes that read gives: read a piece at a time, never
+// held whole. Throws what read throws, and std::bad_alloc.
+TextBlock rtfText(std::uint64_t size, const ReadExactly& read);
 
 } // namespace quorvel

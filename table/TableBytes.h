@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileIo.h"
+#include "TableText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,27 +10,27 @@
 namespace quorvel {
 
 // The bytes of a table's text, to be read from any offset, by several threads at once:
-// those of a plain file as they lie on disk, never held whole; an RTF document is read
-// whole and its text kept, since the text needs all of it. Opened as Load opens a file,
-// so that the same files are refused with the same messages.
+// those of a plain file as they lie on disk, never held whole; an RTF document's text,
+// held (TableText). Opened as Load opens a file, so that the same files are refused with
+// the same messages.
 class TableBytes {
 public:
     explicit TableBytes(const std::string& path);
 
     // The size of the text: of the file when it was opened, or of an RTF document's text.
-    std::uint64_t size() const { return m_size; }
+    std::uint64_t size() const { return m_text.size(); }
     // Exactly size bytes from offset on, which must lie within size(). "Failed to Load
     // Stream" when the file gives fewer, having been cut meanwhile, or cannot be read.
-    void read(std::uint64_t offset, char* data, std::size_t size) const;
+    void read(std::uint64_t offset, char* data, std::size_t size) const {
+        m_text.read(offset, data, size);
+    }
     // "Failed to Load Stream" when the file is no longer what was opened; asked once all
     // of it has been read, so that a table changed meanwhile is never taken as whole.
     void ensureUnchanged() const { m_file.ensureUnchanged(); }
 
 private:
     FileReader m_file;
-    std::uint64_t m_size = 0;
-    bool m_inMemory = false;
-    std::string m_text; // an RTF document's text
+    TableText m_text;
 };
 
 } // namespace quorvel

@@ -12,7 +12,8 @@ namespace quorvel {
 void TableDocument::Load(const std::string& path) {
     // Out of memory anywhere in a load is a failed load; the lines are as they were.
     try {
-        TextBuffer loaded = readUnchanged(path, &TextBuffer::fromFile);
+        TextBuffer loaded =
+            readUnchanged(path, [](const FileReader& file) { return TableText(file).takeLines(); });
         m_edit.swap(loaded);
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();

@@ -1,12 +1,44 @@
 #pragma once
 
-#include <string>
+#include "TextBlock.h"
+#include "TextBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
 
 namespace quorvel {
 
-// The text of a table file's content: the plain text of an RTF document (content that
-// begins with "{\rtf") in the program's code page, any other content as it is, byte for
-// byte. Load and the streaming read agree on this.
-std::string tableText(std::string content);
+class FileReader;
+
+// The text of a table file, the one place that tells plain text from RTF (content that
+// begins with "{\rtf"). Plain text is its bytes as they lie in the file, read from any
+// offset by several threads at once and never held whole; an RTF document is read once,
+// a piece at a time, and its plain text, in the program's code page, is held instead.
+class TableText {
+public:
+    // Reads the first bytes of file, which stays open for as long as this lives, and all
+    // of an RTF document. "Failed to Load Stream" when it cannot be read, was cut while it
+    // was read, or memory runs out.
+    explicit TableText(const FileReader& file);
+    TableText(const TableText&) = delete;
+    TableText& operator=(const TableText&) = delete;
+
+    // Whether the text is held here: an RTF document's.
+    bool inMemory() const { return m_inMemory; }
+    // The size of the text: of the file when it was opened, or of an RTF document's text.
+    std::uint64_t size() const { return m_size; }
+    // Exactly size bytes from offset on, which must lie within size(). "Failed to Load
+    // Stream" when the file gives fewer, having been cut meanwhile, or cannot be read.
+    void read(std::uint64_t offset, char* data, std::size_t size) const;
+
+    // The lines of the text, which hands over the text held: asked once.
+    TextBuffer takeLines();
+
+private:
+    const FileReader& m_file;
+    std::uint64_t m_size = 0;
+    bool m_inMemory = false;
+    TextBlock m_text; // an RTF document's text
+};
 
 } // namespace quorvel

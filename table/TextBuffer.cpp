@@ -1,11 +1,6 @@
 #include "TextBuffer.h"
 
-#include "FileIo.h"
 #include "LineSplitter.h"
-#include "MemoryCheck.h"
-#include "RtfReader.h"
-#include "TableError.h"
-#include "TableText.h"
 #include "WorkerThreads.h"
 
 #include <algorithm>
@@ -109,81 +104,72 @@ private:
 } // namespace
 
 TextBuffer TextBuffer::fromText(std::string_view text) {
-    TextBuffer buffer;
-    buffer.m_text = std::make_unique_for_overwrite<char[]>(text.size());
-    buffer.m_size = text.size();
+    TextBlock block{std::make_unique_for_overwrite<char[]>(text.size()), text.size()};
     if (!text.empty()) {
-        std::memcpy(buffer.m_text.get(), text.data(), text.size());
+        std::memcpy(block.bytes.get(), text.data(), text.size());
     }
-    const std::size_t stretches = (text.size() + Stretch - 1) / Stretch;
+    return fromBlock(std::move(block));
+}
+
+TextBuffer TextBuffer::fromBlock(TextBlock text) {
+    TextBuffer buffer;
+    buffer.m_text = std::move(text.bytes);
+    buffer.m_size = text.size;
+    const std::size_t stretches = (buffer.m_size + Stretch - 1) / Stretch;
     buffer.m_startsBefore.assign(stretches + 1, 0);
     buffer.countStretches(0, stretches);
     buffer.sumStretches();
     return buffer;
 }
 
-TextBuffer TextBuffer::fromFile(FileReader& file) {
+TextBuffer TextBuffer::fromBytes(std::size_t size, const ReadExactly& read) {
     TextBuffer buffer;
-    try {
-        ensureMemoryToLoad(file);
-        const auto size = static_cast<std::size_t>(file.sizeWhenOpened());
-        buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
-        buffer.m_size = size;
-        const std::size_t stretches = (size + Stretch - 1) / Stretch;
-        buffer.m_startsBefore.assign(stretches + 1, 0);
-        // Fresh memory costs the system more to hand out than the reading itself, and it
-        // does so for several threads at once: a large file goes in pieces of whole
-        // stretches, one a thread.
-        const std::size_t wanted =
-            std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), MostReaders,
-                                   std::max<std::size_t>(size / SmallestPiece, 1)});
-        const std::size_t piece = (stretches + wanted - 1) / std::max<std::size_t>(wanted, 1);
-        std::vector<std::exception_ptr> errors(wanted);
-        auto readPiece = [&](std::size_t index) {
-            try {
-                const std::size_t first = index * piece;
-                const std::size_t last = std::min(first + piece, stretches);
-                const std::size_t begin = first * Stretch;
-                const std::size_t end = std::min(last * Stretch, size);
-                for (std::size_t at = begin; at < end;) {
-                    const std::size_t got = file.readAt(at, buffer.m_text.get() + at, end - at);
-                    if (got == 0) {
-                        throw TableError::failedToLoad(); // cut since it was opened
-                    }
-                    at += got;
-                }
-                // The first stretch needs the byte before it, another piece's.
-                if (first + 1 < last) {
-                    buffer.countStretches(first + 1, last);
-                }
-            } catch (...) {
-                errors[index] = std::current_exception();
+    buffer.m_text = std::make_unique_for_overwrite<char[]>(size);
+    buffer.m_size = size;
+    const std::size_t stretches = (size + Stretch - 1) / Stretch;
+    buffer.m_startsBefore.assign(stretches + 1, 0);
+    // Fresh memory costs the system more to hand out than the reading itself, and it
+    // does so for several threads at once: a large file goes in pieces of whole
+    // stretches, one a thread.
+    const std::size_t wanted =
+        std::min<std::size_t>({std::max(std::thread::hardware_concurrency(), 1u), MostReaders,
+                               std::max<std::size_t>(size / SmallestPiece, 1)});
+    const std::size_t piece = (stretches + wanted - 1) / std::max<std::size_t>(wanted, 1);
+    std::vector<std::exception_ptr> errors(wanted);
+    auto readPiece = [&](std::size_t index) {
+        try {
+            const std::size_t first = index * piece;
+            const std::size_t last = std::min(first + piece, stretches);
+            const std::size_t begin = first * Stretch;
+            const std::size_t end = std::min(last * Stretch, size);
+            if (begin < end) {
+                read(begin, buffer.m_text.get() + begin, end - begin);
             }
-        };
-        {
-            // Pieces 1 on go to threads; this one reads those no thread took, then piece 0.
-            const WorkerThreads readers(wanted - 1, [&](std::size_t i) { readPiece(i + 1); });
-            for (std::size_t rest = readers.started() + 1; rest < wanted; ++rest) {
-                readPiece(rest);
+            // The first stretch needs the byte before it, another piece's.
+            if (first + 1 < last) {
+                buffer.countStretches(first + 1, last);
             }
-            readPiece(0);
+        } catch (...) {
+            errors[index] = std::current_exception();
         }
-        for (const std::exception_ptr& error : errors) {
-            if (error) {
-                std::rethrow_exception(error);
-            }
+    };
+    {
+        // Pieces 1 on go to threads; this one reads those no thread took, then piece 0.
+        const WorkerThreads readers(wanted - 1, [&](std::size_t i) { readPiece(i + 1); });
+        for (std::size_t rest = readers.started() + 1; rest < wanted; ++rest) {
+            readPiece(rest);
         }
-        for (std::size_t first = 0; first < stretches; first += piece) {
-            buffer.countStretches(first, first + 1);
-        }
-        buffer.sumStretches();
-        const std::string_view text(buffer.m_text.get(), size);
-        if (looksLikeRtf(text.substr(0, std::min<std::size_t>(size, 5)))) {
-            return fromText(tableText(std::string(text)));
-        }
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
+        readPiece(0);
     }
+    for (const std::exception_ptr& error : errors) {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    }
+    for (std::size_t first = 0; first < stretches; first += piece) {
+        buffer.countStretches(first, first + 1);
+    }
+    buffer.sumStretches();
     return buffer;
 }
 
@@ -240,12 +226,6 @@ void TextBuffer::writeCrLfText(const std::function<void(std::string_view)>& writ
         out.add(text.substr(run));
     }
     out.flush();
-}
-
-std::string TextBuffer::toCrLfText() const {
-    std::string text;
-    writeCrLfText([&](std::string_view piece) { text += piece; });
-    return text;
 }
 
 void TextBuffer::swap(TextBuffer& other) noexcept {

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "TextBlock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvel {
-
-class FileReader;
 
 // The open file's lines, without their breaks. The text stays in one block as it was
 // read, and nothing is kept per line: beside it only the number of lines that begin
@@ -23,13 +22,14 @@ public:
     // Splits at CR LF, a lone CR and a lone LF. A break at the very end does not start
     // another line, so "a\r\n" and "a" are both the one line "a", and "" has no line.
     static TextBuffer fromText(std::string_view text);
-    // The content of a file read whole, opened by the caller: an RTF document's text, any
-    // other content as it is. A large file is read in pieces by a few threads at once,
-    // each finding the line starts of its piece while it is in the cache; a system that
-    // gives no threads has it all read by the calling one. "Failed to Load Stream" when
-    // it cannot be read or memory runs out, or would (ensureMemoryToLoad); whether the
-    // file changed meanwhile is the caller's to ask (readUnchanged).
-    static TextBuffer fromFile(FileReader& file);
+    // The same for text handed over whole, which the buffer keeps as it is.
+    static TextBuffer fromBlock(TextBlock text);
+
+    // The text of size bytes that read gives, the bytes of a table's file. A large text is
+    // read in pieces by a few threads at once, each finding the line starts of its piece
+    // while it is in the cache; a system that gives no threads has it all read by the
+    // calling one. Throws what read throws, and std::bad_alloc.
+    static TextBuffer fromBytes(std::size_t size, const ReadExactly& read);
 
     std::size_t lineCount() const { return m_lineCount; }
     // At most the first most characters of line i; empty past the last line. Only what
@@ -40,8 +40,6 @@ public:
     // pieces: runs that already end in CR LF straight from the text, the rest gathered in
     // pieces of bounded size, so that no second copy of the text is made.
     void writeCrLfText(const std::function<void(std::string_view)>& write) const;
-    // The same joined into one string.
-    std::string toCrLfText() const;
 
     void swap(TextBuffer& other) noexcept;
 

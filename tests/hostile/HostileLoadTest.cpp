@@ -130,6 +130,18 @@ const std::vector<HostileFile>& hostileFiles() {
              return rtf + "}\\f5\\'cf\\f199999\\'cf}";
          },
          linesFrom({"\u041f\u00cf"})},
+        {"RTF 200,000 fonts naming 16 code pages in turn",
+         [] {
+             const int pages[] = {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257,
+                                  1258, 874,  932,  936,  949,  950,  437,  850};
+             std::string rtf = "{\\rtf1{\\fonttbl";
+             for (int font = 0; font < 200'000; ++font) {
+                 rtf += "{\\f" + std::to_string(font) + "\\cpg" + std::to_string(pages[font % 16]) +
+                        " F;}";
+             }
+             return rtf + "}\\f1\\'cf\\f10\\'82\\'a0}";
+         },
+         linesFrom({"\u041f\u3042"})},
         {"RTF a megabyte of escapes in a double-byte code page",
          [] {
              std::mt19937 random(11u);

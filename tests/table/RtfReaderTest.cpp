@@ -2,8 +2,11 @@
 
 #include "ProgramText.h"
 #include "TestText.h"
+#include "table/RtfKeyword.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -17,6 +20,10 @@ namespace {
 
 using test::programText;
 using test::repeat;
+
+std::string rtfToText(std::string_view rtf) {
+    return std::string(rtfText(rtf).view());
+}
 
 struct Case {
     const char* name;
@@ -50,6 +57,12 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
         {"par and line", R"({\rtf1 a\par b\line c\par})", "a\r\nb\r\nc\r\n"},
         {"backslash before a raw break", "{\\rtf1 a\\\r\nb\\\nc}", "a\r\nb\r\nc"},
         {"tab", R"({\rtf1 a\tab b})", "a\tb"},
+        {"section ends the paragraph", R"({\rtf1 a\sect b\par\sect c\sect\sect d})",
+         "a\r\nb\r\nc\r\nd"},
+        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})", "a\r\nb"},
+        {"section after a line break within the paragraph", R"({\rtf1 a\line\sect b})",
+         "a\r\n\r\nb"},
+        {"section after a backslash before a raw break", "{\\rtf1 a\\\n\\sect b}", "a\r\nb"},
         {"hex escapes", R"({\rtf1 \'e9\'C4\'41\'ff\'00})", std::string("\u00e9\u00c4A\u00ff\0", 8),
          std::string("\xe9\xc4"
                      "A\xff\0",
@@ -64,9 +77,9 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
     });
 }
 
-// \uN is the character; the \ucN characters after it are the fallback of readers
-// without Unicode, and are skipped. On Windows a character the ANSI code page lacks is
-// the fallback, or "?" where there is none.
+// \uN is the character; the \ucN text characters after it are the fallback of readers
+// without Unicode, and are skipped; anything else ends the fallback. On Windows a
+// character the ANSI code page lacks is the fallback, or "?" where there is none.
 TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
     expectTexts({
         {"fallback of one", R"({\rtf1 \u8364?x})", "\u20acx", "\x80x"},
@@ -89,10 +102,19 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
         {"fallback ends at a group", R"({\rtf1 \uc3\u8364{a}b})", "\u20acab",
          "\x80"
          "ab"},
-        {"fallback counts control words", R"({\rtf1 \uc2\u8364\tab ab})", "\u20acb",
-         "\x80"
-         "b"},
+        {"a control word ends the fallback", R"({\rtf1 \uc2\u8364\tab ab})", "\u20ac\tab",
+         "\x80\tab"},
+        {"so does the next \\uN", R"({\rtf1 \u1055\u1088?x})", "\u041f\u0440x", "??x"},
+        {"so does a TAB byte", "{\\rtf1 <=\t\t\\u8804\t\t8804}", "<=\t\t\u2264\t\t8804",
+         "<=\t\t?\t\t8804"},
+        {"a line break", R"({\rtf1 \u8364\par x\u8364\line y})", "\u20ac\r\nx\u20ac\r\ny",
+         "\x80\r\nx\x80\r\ny"},
+        {"a backslash before a raw break", "{\\rtf1 \\u8364\\\nx}", "\u20ac\r\nx", "\x80\r\nx"},
+        {"and a control symbol without text", R"({\rtf1 \u8364\-x})", "\u20acx", "\x80x"},
+        {"raw line breaks are no text and do not end it", "{\\rtf1 \\u8364\r\n?x}", "\u20acx",
+         "\x80x"},
         {"fallback counts escapes", R"({\rtf1 \uc2\u8364\{\\x})", "\u20acx", "\x80x"},
+        {"fallback counts symbols of text", R"({\rtf1 \uc3\u8364\~\_\'3fx})", "\u20acx", "\x80x"},
         {"symbols", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
          "\u2014\u2013\u2022\u2018\u2019\u201c\u201d", "\x97\x96\x95\x91\x92\x93\x94"},
         {"spaces", R"({\rtf1 a\enspace b\emspace c\qmspace d})", "a\u2002b\u2003c\u2005d",
@@ -102,10 +124,14 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
 }
 
 // \'hh bytes and raw 8-bit bytes are read in the code page of the current font when
-// its \fcharset or \cpg names one, else in the document's (\ansicpg, \ansi, \mac, ...).
+// its \fcharset or \cpg names one, whatever the document's is (an ANSI font, \fcharset0,
+// is Windows-1252), else in the document's (\ansicpg, \ansi, \mac, ...).
 TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
-    const std::string fonts = R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
-                              R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;}})";
+    const std::string fonts =
+        R"({\fonttbl{\f0\fcharset0 A;}{\f1\fcharset204 B;}{\f2\cpg1253 G;})"
+        R"({\f3\fcharset128 J;}{\f4\fcharset2 Symbol;}{\f5\fcharset77 M;})"
+        R"({\f12\fcharset78 MJ;}{\f13\fcharset88 MCE;}{\f14\fcharset89 MC;})"
+        R"({\f15\fcharset79 MK;}{\f16\fcharset80 MGB;}{\f17\fcharset81 MB;}})";
     expectTexts({
         {"Windows-1252 by default", R"({\rtf1 \'e9\'80\'9f})", "\u00e9\u20ac\u0178",
          "\xe9\x80\x9f"},
@@ -115,11 +141,27 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
         {"Macintosh", R"({\rtf1\mac \'8a})", "\u00e4", "\xe4"},
         {"IBM PC", R"({\rtf1\pc \'81})", "\u00fc", "\xfc"},
         {"font charset", "{\\rtf1" + fonts + R"(\f1\'cf\f0\'e9})", "\u041f\u00e9", "?\xe9"},
-        {"ANSI font in the document's code page",
-         "{\\rtf1\\ansicpg1251" + fonts + R"(\f0\'cf\f4\'f0})", "\u041f\u0440", "??"},
+        {"ANSI font in a Cyrillic document", "{\\rtf1\\ansicpg1251" + fonts + R"(\f0\'cf\f4\'f0})",
+         "\u00cf\u0440", "\xcf?"},
+        {"ANSI font in a Japanese document",
+         "{\\rtf1\\ansicpg932" + fonts + R"(\f0\'93q\'94 \'a9\f3\'93\'fa})",
+         "\u201cq\u201d \u00a9\u65e5", "\x93q\x94 \xa9?"},
+        {"a font without a charset in the document's code page",
+         R"({\rtf1\ansicpg1251{\fonttbl{\f0 A;}}\f0\'cf})", "\u041f", "?"},
         {"font code page", "{\\rtf1" + fonts + R"(\f2\'e1})", "\u03b1", "?"},
         {"Macintosh font", "{\\rtf1" + fonts + R"(\f5\'8a})", "\u00e4", "\xe4"},
+        {"Mac Japanese document", R"({\rtf1\mac\ansicpg10001 \'82\'a0\'b1})", "\u3042\uff71", "??"},
+        {"Mac Japanese font in a Mac Roman document",
+         "{\\rtf1\\mac" + fonts + R"(\f12\'82\'a0\f5\'8a})", "\u3042\u00e4", "?\xe4"},
+        {"Mac Central European and Cyrillic fonts", "{\\rtf1" + fonts + R"(\f13\'87\f14\'8f})",
+         "\u00e1\u041f", "\xe1?"},
+        {"Mac Korean, Simplified and Traditional Chinese fonts",
+         "{\\rtf1" + fonts + R"(\f15\'b0\'a1\f16\'b0\'a1\f17\'a4\'40})", "\uac00\u554a\u4e00",
+         "???"},
         {"unknown font", "{\\rtf1" + fonts + R"(\f9\'e9})", "\u00e9", "\xe9"},
+        {"a font numbered below 0 is none of the table",
+         R"({\rtf1{\fonttbl{\f-1\fcharset204 X;}{\f1\fcharset204 C;}}\f-1\'cf\f1\'cf\f-1\'cf})",
+         "\u00cf\u041f\u00cf", "\xcf?\xcf"},
         {"font restored on close", "{\\rtf1" + fonts + R"({\f1\'cf}\'cf})", "\u041f\u00cf",
          "?\xcf"},
         {"default font", "{\\rtf1\\deff1" + fonts + R"(\'cf})", "\u041f", "?"},
@@ -130,6 +172,9 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
          "\u30bd\u30bd", "??"},
         {"trail byte as plain text", "{\\rtf1" + fonts + R"(\f3\'82`})", "\uff21", "?"},
         {"lead byte without its trail", "{\\rtf1" + fonts + R"(\f3\'82\tab\'82})", "?\t?"},
+        {"lead byte at the end of its group", "{\\rtf1" + fonts + R"({\f3\'82}abc})", "?abc"},
+        {"lead byte at the end of a group in the document's code page",
+         R"({\rtf1\ansicpg932 {\'82}abc})", "?abc"},
         {"font names are no text", R"({\rtf1{\fonttbl\f0\fcharset204 Arial;\f1 Times;}x})", "x"},
     });
 }
@@ -147,6 +192,14 @@ TEST(RtfReaderTest, ReadsTablesAsLines) {
          R"({\nonesttables\par}\cell\row})",
          "a\tx\ty\r\n\r\n"},
         {"a table in a header", R"({\rtf1 {\header a\cell\row}b})", "b"},
+        {"a line break in a cell is a space",
+         R"({\rtf1 \pard\intbl a\line b\cell c\cell\row\pard d\line e})", "a b\tc\r\nd\r\ne"},
+        {"in a cell of a nested table and after its row",
+         R"({\rtf1 \pard\itap2 a\line b\nestcell{\*\nesttableprops\nestrow}\cell\row)"
+         R"(\pard\itap0 c\line d})",
+         "a b\r\n\r\nc\r\nd"},
+        {"a group keeps its paragraph's table",
+         R"({\rtf1 {\pard\intbl a\line b\cell\row}c\line d})", "a b\r\nc\r\nd"},
     });
 }
 
@@ -160,6 +213,12 @@ TEST(RtfReaderTest, SkipsDestinations) {
         {"object", R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict 00}}}x})", "x"},
         {"generator", R"({\rtf1{\*\generator Riched20 10.0;}x})", "x"},
         {"unknown starred", R"({\rtf1{\*\mydest {a}b}x})", "x"},
+        {"starred after a newline", "{\\rtf1{\r\n\\*\\mydest a}x}", "x"},
+        {"starred after other words marks nothing", R"({\rtf1{\loch\f0\*\cs7 The fox}})",
+         "The fox"},
+        {"starred in the document's own group marks nothing", R"({\rtf1\ansi\*\cs7 a\par b})",
+         "a\r\nb"},
+        {"starred after text marks nothing", R"({\rtf1{a\*\mydest b}})", "ab"},
         {"starred destination read for its words", R"({\rtf1{\*\nesttableprops a}x})", "ax"},
         {"page headers and footers",
          R"({\rtf1\sectd{\header h}{\headerl l}{\headerr r}{\headerf f}{\footer F\par})"
@@ -208,6 +267,60 @@ TEST(RtfReaderTest, ReadsHostileInputLeniently) {
     });
 }
 
+// The text of rtf read as a file is, a piece at a time; ends gets where each piece ends.
+std::string readInPieces(const std::string& rtf, std::vector<std::uint64_t>* ends = nullptr) {
+    const TextBlock text =
+        rtfText(rtf.size(), [&](std::uint64_t offset, char* data, std::size_t size) {
+            ASSERT_LE(offset + size, rtf.size());
+            std::memcpy(data, rtf.data() + offset, size);
+            if (ends != nullptr) {
+                ends->push_back(offset + size);
+            }
+        });
+    return std::string(text.view());
+}
+
+// Wherever a piece ends, in a token or between two, the text is that of the whole.
+TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
+    const std::string head =
+        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}}\f0 )";
+    std::vector<std::uint64_t> ends;
+    readInPieces(head + std::string(3 << 20, 'a') + "}", &ends);
+    ASSERT_GT(ends.size(), 1u);
+    const std::size_t pieceEnd = static_cast<std::size_t>(ends.front());
+    const std::string tokens[] = {
+        "\\par ",
+        "\\u-10179?\\u-8704?",
+        "\\uc2\\u8364 ab",
+        "\\'e9\\'4",
+        "\\f3\\'82\\'a0\\'83\\\\\\f0 ",
+        "\\f3 \x82\xa0\\f0 ",
+        "\\bin5 {}\\}{",
+        "\\" + repeat("x", 100) + "-12 b",
+        "\\u" + repeat("0", 90) + "65 b",
+        "\\fs-24-x",
+        "{\\*\\mydest a}b{\\loch\\*\\cs7 c}",
+        "\\~\\_\\\r\n\\{",
+        "\xe9\t\\cell\\row",
+    };
+    for (const std::string& token : tokens) {
+        for (const std::size_t before :
+             {0, 1, 2, 3, 4, 5, 8, 13, 30, 62, 63, 64, 65, 66, 90, 140}) {
+            SCOPED_TRACE(token + " ending " + std::to_string(before) +
+                         " bytes before a piece's end");
+            const std::size_t at = pieceEnd - std::min(before, pieceEnd - head.size());
+            const std::string rtf =
+                head + std::string(at - head.size(), 'a') + token + std::string(100, 'z') + "}";
+            ASSERT_EQ(readInPieces(rtf), std::string(rtfText(rtf).view()));
+        }
+    }
+    // A token longer than a piece, and binary data over several.
+    EXPECT_EQ(readInPieces("{\\rtf1 \\" + std::string(5 << 20, 'w') + "1 y}"), "y");
+    EXPECT_EQ(readInPieces("{\\rtf1 \\u" + std::string(5 << 20, '0') + "65 y}"), "A");
+    EXPECT_EQ(readInPieces("{\\rtf1 a\\bin4000000 " + std::string(4'000'000, '{') + "b}"), "ab");
+    EXPECT_EQ(readInPieces(""), "");
+}
+
 // Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
 // within a bound of what was read whatever the input.
 TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
@@ -219,6 +332,42 @@ TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
     }
     EXPECT_LE(rtfToText(rtf).size(), 3 * rtf.size());
     EXPECT_LE(rtfToText("{\\rtf1\\ansicpg932 " + rtf).size(), 3 * rtf.size());
+}
+
+// The words the reader knows are found, each with what it does, and no word like them.
+TEST(RtfKeywordTest, FindsTheKnownWordsAndNoOther) {
+    using Kind = RtfKeyword::Kind;
+    const std::pair<const char*, Kind> words[] = {
+        {"par", Kind::ParagraphEnd},
+        {"pard", Kind::ParagraphReset},
+        {"pa", Kind::Unknown},
+        {"line", Kind::LineBreak},
+        {"sect", Kind::SectionEnd},
+        {"sectd", Kind::Unknown},
+        {"cell", Kind::CellEnd},
+        {"cellx", Kind::Unknown},
+        {"nestcell", Kind::CellEnd},
+        {"row", Kind::RowEnd},
+        {"intbl", Kind::InTable},
+        {"itap", Kind::TableDepth},
+        {"u", Kind::Unicode},
+        {"uc", Kind::FallbackCount},
+        {"ul", Kind::Unknown},
+        {"f", Kind::Font},
+        {"fs", Kind::Unknown},
+        {"fcharset", Kind::FontCharset},
+        {"bin", Kind::Binary},
+        {"nesttableprops", Kind::ReadStarred},
+        {"listoverridetable", Kind::Skip},
+        {"listoverridetables", Kind::Unknown},
+        {"emdash", Kind::Character},
+        {"Par", Kind::Unknown},
+        {"", Kind::Unknown},
+    };
+    for (const auto& [word, kind] : words) {
+        EXPECT_EQ(RtfKeyword::find(word).kind, kind) << word;
+    }
+    EXPECT_EQ(RtfKeyword::find("emdash").value, U'\u2014');
 }
 
 TEST(RtfReaderTest, RecognisesRtf) {

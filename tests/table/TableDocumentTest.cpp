@@ -1,5 +1,6 @@
 #include "table/TableDocument.h"
 
+#include "CrLfText.h"
 #include "Sanitizer.h"
 #include "TempDir.h"
 #include "TestText.h"
@@ -173,7 +174,7 @@ void expectSameLines(const TextBuffer& loaded, const TextBuffer& expected) {
     for (std::size_t i = 0; i < expected.lineCount(); i += 997) {
         ASSERT_EQ(loaded.line(i), expected.line(i)) << i;
     }
-    EXPECT_TRUE(test::sameText(loaded.toCrLfText(), expected.toCrLfText()));
+    EXPECT_TRUE(test::sameText(test::crLfText(loaded), test::crLfText(expected)));
 }
 
 TEST_F(TableDocumentTest, ALargeFileReadInPiecesGivesTheLinesOfItsWholeText) {
@@ -209,7 +210,7 @@ TEST_F(TableDocumentTest, ALargeFileLoadsAlikeWhenNoThreadCanBeStarted) {
         for (std::size_t i = 0; same && i < expected.lineCount(); i += 997) {
             same = loaded.line(i) == expected.line(i);
         }
-        return same && loaded.toCrLfText() == expected.toCrLfText() ? 0 : 1;
+        return same && test::crLfText(loaded) == test::crLfText(expected) ? 0 : 1;
     });
     EXPECT_EQ(status, 0);
 }

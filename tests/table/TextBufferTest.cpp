@@ -1,5 +1,7 @@
 #include "table/TextBuffer.h"
 
+#include "CrLfText.h"
+
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -51,10 +53,10 @@ TEST(TextBuffer, ReadsEmptyPastTheLastLine) {
 
 TEST(TextBuffer, CrLfTextGivesTheSameLinesBack) {
     const TextBuffer buffer = TextBuffer::fromText("a\nb\rc\r\n\nlast");
-    const std::string text = buffer.toCrLfText();
+    const std::string text = test::crLfText(buffer);
     EXPECT_EQ(text, "a\r\nb\r\nc\r\n\r\nlast\r\n");
     EXPECT_EQ(linesOf(TextBuffer::fromText(text)), linesOf(buffer));
-    EXPECT_EQ(TextBuffer().toCrLfText(), "");
+    EXPECT_EQ(test::crLfText(TextBuffer()), "");
 }
 
 // Lines split the plain way, one character at a time.
@@ -107,7 +109,7 @@ TEST(TextBuffer, RandomTextsGiveThePlainSplitAndItsCrLfForm) {
         for (const std::string& line : lines) {
             saved += line + "\r\n";
         }
-        ASSERT_EQ(buffer.toCrLfText(), saved) << text;
+        ASSERT_EQ(test::crLfText(buffer), saved) << text;
         // Pieces handed to Save stay bounded unless they come straight from the text.
         buffer.writeCrLfText([&](std::string_view piece) {
             const bool inText =
