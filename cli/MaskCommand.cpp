@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <limits>
 #include <new>
 #include <optional>
@@ -92,66 +93,64 @@ int MaskCommand::run(std::span<const std::string_view> args) {
     if (operands.size() > 2) {
         return usageError("one FILE and at most one LINE, not also " + quoted(operands[2]) + ".");
     }
+    const std::string path(operands[0]);
     if (operands.size() == 1) {
-        return printAll(std::string(operands[0]));
+        return readTable([&] { return printAll(path); });
     }
     const std::optional<std::size_t> line = parseLineNumber(operands[1]);
     if (!line) {
         return usageError(lineError(operands[1]));
     }
-    return printOne(std::string(operands[0]), *line - 1);
+    return readTable([&] { return printOne(path, *line - 1); });
 }
 
-int MaskCommand::printAll(const std::string& path) {
+int MaskCommand::readTable(const std::function<int()>& print) {
     try {
-        const TableBytes bytes(path);
-        if (!MaskPipeline(bytes, m_out, m_workerCount).run()) {
-            return failure("Cannot write the output");
-        }
+        return print();
     } catch (const TableError& error) {
         return failure(error.what());
     } catch (const std::bad_alloc&) {
-        return failure("Out of memory");
+        // Out of memory anywhere while the table is read and printed: it could not be loaded.
+        return failure(TableError::failedToLoad().what());
+    }
+}
+
+int MaskCommand::printAll(const std::string& path) {
+    const TableBytes bytes(path);
+    if (!MaskPipeline(bytes, m_out, m_workerCount).run()) {
+        return failure("Cannot write the output");
     }
     return finishOutput();
 }
 
 int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
-    try {
-        // Read only as far as the line, a range at a time; past the end it is an empty row.
-        const TableBytes bytes(path);
-        LineRange range;
-        std::string head;
-        std::uint64_t firstLine = 0;
-        bool found = false;
-        for (std::uint64_t begin = 0; begin < bytes.size();
-             begin += MaskPipeline::DefaultRangeSize) {
-            range.read(
-                bytes, begin,
-                std::min<std::uint64_t>(begin + MaskPipeline::DefaultRangeSize, bytes.size()));
-            if (lineIndex - firstLine < range.lineCount()) {
-                std::uint64_t index = firstLine;
-                range.forEachLine([&](std::string_view line) {
-                    if (index++ == lineIndex) {
-                        head = line;
-                    }
-                });
-                found = true;
-                break;
-            }
-            firstLine += range.lineCount();
+    // Read only as far as the line, a range at a time; past the end it is an empty row.
+    const TableBytes bytes(path);
+    LineRange range;
+    std::string head;
+    std::uint64_t firstLine = 0;
+    bool found = false;
+    for (std::uint64_t begin = 0; begin < bytes.size(); begin += MaskPipeline::DefaultRangeSize) {
+        range.read(bytes, begin,
+                   std::min<std::uint64_t>(begin + MaskPipeline::DefaultRangeSize, bytes.size()));
+        if (lineIndex - firstLine < range.lineCount()) {
+            std::uint64_t index = firstLine;
+            range.forEachLine([&](std::string_view line) {
+                if (index++ == lineIndex) {
+                    head = line;
+                }
+            });
+            found = true;
+            break;
         }
-        if (!found) {
-            bytes.ensureUnchanged(); // the whole file was read
-        }
-        const RowFill row(lineIndex, head);
-        const std::string mask = std::to_string(RowMask(row)) + '\n';
-        std::fwrite(mask.data(), 1, mask.size(), m_out);
-    } catch (const TableError& error) {
-        return failure(error.what());
-    } catch (const std::bad_alloc&) {
-        return failure("Out of memory");
+        firstLine += range.lineCount();
     }
+    if (!found) {
+        bytes.ensureUnchanged(); // the whole file was read
+    }
+    const RowFill row(lineIndex, head);
+    const std::string mask = std::to_string(RowMask(row)) + '\n';
+    std::fwrite(mask.data(), 1, mask.size(), m_out);
     return finishOutput();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ public:
     int run(std::span<const std::string_view> args);
 
 private:
+    // Runs print, which reads the table; its failures end in their message, out of memory
+    // in the failed load's.
+    int readTable(const std::function<int()>& print);
     int printAll(const std::string& path);
     int printOne(const std::string& path, std::size_t lineIndex);
     int usageError(const std::string& what);

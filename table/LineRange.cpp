@@ -1,9 +1,6 @@
 #include "LineRange.h"
 
 #include "TableBytes.h"
-#include "TableError.h"
-
-#include <new>
 
 namespace quorvel {
 
@@ -21,11 +18,7 @@ void LineRange::read(const TableBytes& bytes, std::uint64_t begin, std::uint64_t
         std::min<std::uint64_t>(end + RowFill::MaxLineLength + 1, bytes.size());
     m_used = static_cast<std::size_t>(last - first);
     if (m_capacity < m_used) {
-        try {
-            m_storage = std::make_unique_for_overwrite<char[]>(m_used + Alignment);
-        } catch (const std::bad_alloc&) {
-            throw TableError::failedToLoad();
-        }
+        m_storage = std::make_unique_for_overwrite<char[]>(m_used + Alignment);
         m_capacity = m_used;
         const auto address = reinterpret_cast<std::uintptr_t>(m_storage.get());
         m_block = m_storage.get() + ((Alignment - address % Alignment) % Alignment);

@@ -7,7 +7,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
 
 namespace quorvel {
 
@@ -42,13 +41,9 @@ TableText::TableText(const FileReader& file) : m_file(file), m_size(file.sizeWhe
         return;
     }
     ensureMemoryToLoad(m_size, true);
-    try {
-        m_text = rtfText(m_size, [this](std::uint64_t offset, char* data, std::size_t size) {
-            readExactly(m_file, offset, data, size);
-        });
-    } catch (const std::bad_alloc&) {
-        throw TableError::failedToLoad();
-    }
+    m_text = rtfText(m_size, [this](std::uint64_t offset, char* data, std::size_t size) {
+        readExactly(m_file, offset, data, size);
+    });
     m_inMemory = true;
     m_size = m_text.size;
 }

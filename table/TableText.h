@@ -18,7 +18,8 @@ class TableText {
 public:
     // Reads the first bytes of file, which stays open for as long as this lives, and all
     // of an RTF document. "Failed to Load Stream" when it cannot be read, was cut while it
-    // was read, or memory runs out.
+    // was read, or its text would take more memory than the system can still give;
+    // std::bad_alloc when memory runs out all the same.
     explicit TableText(const FileReader& file);
     TableText(const TableText&) = delete;
     TableText& operator=(const TableText&) = delete;

@@ -374,9 +374,25 @@ TEST_F(MaskCommandTest, OutputPastTheFileSizeLimitIsAFailedWrite) {
     EXPECT_EQ(outcome.err, "quorvel-mask: Cannot write the output.\n");
 }
 
-// An RTF document is read whole: one whose text could take all the memory left is refused
-// before its buffer is asked for. The child's address space is bounded (its allocations,
-// under AddressSanitizer), so that a read that went ahead would fail, not fill the machine.
+// A child whose allocations are bounded to megabytes: its address space, or under
+// AddressSanitizer (whose shadow takes address space of its own) the largest allocation.
+std::function<std::string()> withMemoryBound(int megabytes) {
+    return [megabytes]() -> std::string {
+#if QUORVEL_ASAN
+        addSanitizerOptions("allocator_may_return_null=1:max_allocation_size_mb=" +
+                            std::to_string(megabytes));
+        return "";
+#else
+        const rlim_t bound = static_cast<rlim_t>(megabytes) << 20;
+        const rlimit limit{bound, bound};
+        return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot bound the address space";
+#endif
+    };
+}
+
+// An RTF document's text is held whole: one whose text could take all the memory left is
+// refused before its buffer is asked for. The child's memory is bounded, so that a read
+// that went ahead would fail, not fill the machine.
 TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
     const std::optional<std::uint64_t> available = availableMemory();
     ASSERT_TRUE(available);
@@ -384,19 +400,31 @@ TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
     if (::truncate(m_table.c_str(), static_cast<off_t>(*available / 2)) != 0) {
         GTEST_SKIP() << "this file system holds no file of " << *available / 2 << " bytes";
     }
-    const Outcome outcome = runMaskInChild(m_dir, {m_table}, []() -> std::string {
-#if QUORVEL_ASAN
-        addSanitizerOptions("allocator_may_return_null=1:max_allocation_size_mb=1024");
-        return "";
-#else
-        constexpr rlim_t Bound = rlim_t{4} << 30;
-        const rlimit limit{Bound, Bound};
-        return ::setrlimit(RLIMIT_AS, &limit) == 0 ? "" : "cannot bound the address space";
-#endif
-    });
+    const Outcome outcome = runMaskInChild(m_dir, {m_table}, withMemoryBound(4096));
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "quorvel-mask: Failed to Load Stream.\n");
+}
+
+// Memory that runs out all the same, though the system had it to give, is a failed load
+// too, whether every line or one is asked for.
+TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
+    constexpr off_t Size = off_t{512} << 20;
+    const std::optional<std::uint64_t> available = availableMemory();
+    ASSERT_TRUE(available);
+    if (*available < 8 * static_cast<std::uint64_t>(Size)) {
+        GTEST_SKIP() << "the memory check would refuse the table before it is read";
+    }
+    TempDir::write(m_table, "{\\rtf1\\ansi Name\\par ");
+    ASSERT_EQ(::truncate(m_table.c_str(), Size), 0);
+    for (const std::vector<std::string>& lines : {std::vector<std::string>{}, {"2"}}) {
+        std::vector<std::string> args{m_table};
+        args.insert(args.end(), lines.begin(), lines.end());
+        const Outcome outcome = runMaskInChild(m_dir, args, withMemoryBound(256));
+        EXPECT_EQ(outcome.status, 1) << lines.size();
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, "quorvel-mask: Failed to Load Stream.\n");
+    }
 }
 #endif
 
