@@ -38,7 +38,6 @@ public:
 
     // Not owned; nullptr shows empty cells and drops edits.
     void setCellStore(GridCellStore* store);
-    GridCellStore* cellStore() const { return m_store; }
     QString cellText(int col, int row) const;
     // Repaints after the store changed behind the grid's back; an open editor is closed
     // as it stands, without putting back the text from before the edit.
@@ -56,7 +55,6 @@ public:
     void setFixedCols(int count);
     int fixedCols() const { return m_cols.fixed(); }
     void setDefaultColWidth(int width); // every column
-    int defaultColWidth() const { return m_cols.defaultSize(); }
     void setDefaultRowHeight(int height); // every row
     int defaultRowHeight() const { return m_rows.defaultSize(); }
     void setColWidth(int col, int width);
