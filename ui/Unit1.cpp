@@ -12,20 +12,16 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -75,7 +71,9 @@ constexpr int labelCentreDen = 587;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), m_layout(formFont()),
+      m_drops(this, [this](const QString& path) { openFileLater(path); }) {
     setObjectName(QStringLiteral("Form1"));
     setFont(formFont());
     QPalette face = palette();
@@ -89,7 +87,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
 
     createControls();
     createMenu();
-    setAcceptDrops(true);
 
     const int clientWidth = m_layout.scaled(designClientWidth);
     // The window lays its menu bar out at the height the bar asks for at that width, which
@@ -141,7 +138,7 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
-    Edit1->installEventFilter(this);
+    m_drops.watch(Edit1);
     placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
@@ -209,77 +206,7 @@ void TForm1::createMenu() {
     platform::MenuBuilder::build(*menuBar(), menus);
 }
 
-namespace {
-
-// The one local file a drag carries, or an empty string when it carries anything else.
-QString draggedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
-        return {};
-    }
-    const QUrl url = data->urls().constFirst();
-    return url.isLocalFile() ? url.toLocalFile() : QString();
-}
-
-} // namespace
-
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    // The file is read as the drag enters: on X11 a source may no longer hand its data
-    // over once the drop has begun.
-    m_draggedFile = draggedFile(event->mimeData());
-    if (!m_draggedFile.isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_draggedFile.isEmpty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
-    m_draggedFile.clear();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    QString path = draggedFile(event->mimeData());
-    if (path.isEmpty()) {
-        path = std::exchange(m_draggedFile, QString());
-    }
-    if (path.isEmpty()) {
-        return;
-    }
-    event->acceptProposedAction();
-    // After the drop has ended: an error box must not hold the dragging program.
-    openFileLater(path);
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Edit1 takes dropped text itself; a dropped file opens in the window wherever it lands.
-    if (watched == Edit1) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).isEmpty()) {
-                break;
-            }
-            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-            return true;
-        case QEvent::DragMove:
-            if (m_draggedFile.isEmpty()) {
-                break;
-            }
-            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-            return true;
-        case QEvent::Drop:
-            if (m_draggedFile.isEmpty()) {
-                break;
-            }
-            dropEvent(static_cast<QDropEvent*>(event));
-            return true;
-        default:
-            break;
-        }
-    }
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
     } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
