@@ -14,16 +14,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <utility>
 
@@ -73,6 +70,12 @@ constexpr int labelCentreDen = 587;
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent), m_layout(formFont()),
+      // Until the window manager has framed the window, the stored frame, scaled as the
+      // layout, stands in for its frame.
+      m_placement(this, storedPlace,
+                  QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
+                           m_layout.scaled(storedFrame.right()),
+                           m_layout.scaled(storedFrame.bottom()))),
       m_drops(this, [this](const QString& path) { openFileLater(path); }) {
     setObjectName(QStringLiteral("Form1"));
     setFont(formFont());
@@ -94,7 +97,7 @@ TForm1::TForm1(QWidget* parent)
     const int menuHeight =
         std::max(menuBar()->sizeHint().height(), menuBar()->heightForWidth(clientWidth));
     resize(clientWidth, m_layout.scaled(designClientHeight) + menuHeight);
-    placeOnScreen();
+    m_placement.place();
 
     FormCreate();
 }
@@ -209,39 +212,8 @@ void TForm1::createMenu() {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
-    } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
-               windowHandle()->isExposed()) {
-        // By the first exposure the window manager has framed the window: its real frame
-        // replaces the estimate once.
-        windowHandle()->removeEventFilter(this);
-        placeOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    if (!m_placedOnScreen) {
-        m_placedOnScreen = true;
-        windowHandle()->installEventFilter(this);
-    }
-    QMainWindow::showEvent(event);
-}
-
-void TForm1::placeOnScreen() {
-    // Until the window manager has framed the window its frame is not known; the stored
-    // one, scaled as the layout, stands in.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        frame =
-            QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
-                     m_layout.scaled(storedFrame.right()), m_layout.scaled(storedFrame.bottom()));
-    }
-    const QScreen* screen = QGuiApplication::screenAt(storedPlace);
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    const QRect outer(storedPlace, size().grownBy(frame));
-    move(screen ? FormLayout::placeOnScreen(outer, screen->availableGeometry()) : storedPlace);
 }
 
 void TForm1::placeLabel1() {

@@ -3,6 +3,7 @@
 #include "platform/DrawCellState.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDropFilter.h"
+#include "platform/WindowPlacement.h"
 #include "table/TableDocument.h"
 #include "ui/DocumentCells.h"
 #include "ui/FormLayout.h"
@@ -49,7 +50,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void createControls();
@@ -60,9 +60,6 @@ private:
     // caption and the grid from them.
     void loadTable(const QString& path);
     void showTable();
-    // Keeps the stored place where the whole window fits on the screen that holds it,
-    // otherwise moves the window onto that screen; its size stays.
-    void placeOnScreen();
 
     // The window.
     void FormCreate();
@@ -89,11 +86,11 @@ private:
     TableDocument m_document;                   // the open table: lines, path and cells
     DocumentCells m_cells{m_document.MyGrid()}; // lets MyGrid show and edit those cells
     FormLayout m_layout;                        // the scale from the stored layout to this font
+    platform::WindowPlacement m_placement;      // the stored place, kept on the screen
     platform::FileDropFilter m_drops;           // a table dropped on the window opens
     platform::FileDialog Open1{platform::FileDialog::Kind::Open}; // File > Open's dialog
     platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
     QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
-    bool m_placedOnScreen = false; // the first showing has checked the place
 
     // Owned by the window through their parents.
     platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell
