@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Command.h"
 #include "platform/FilePath.h"
+#include "platform/FocusFirst.h"
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
@@ -125,6 +126,8 @@ void TForm1::createControls() {
     MyGrid->setOnDrawCell(
         [this](QPainter& canvas, int col, int row, const QRect& rect,
                platform::DrawCellState state) { MyGridDrawCell(canvas, col, row, rect, state); });
+    // MyGridDrawCell draws an ampersand as an access-key mark: "&0" reads "0".
+    MyGrid->setAmpersandsMarkAccessKeys(true);
     layout->addWidget(MyGrid);
 
     Panel1 = new platform::Panel(client);
@@ -142,6 +145,9 @@ void TForm1::createControls() {
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
     m_drops.watch(Edit1);
+    // The caption names the box for screen readers; without an ampersand it adds no key.
+    Label1->setBuddy(Edit1);
+    platform::FocusFirst::watch(Edit1);
     placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
