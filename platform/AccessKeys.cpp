@@ -92,4 +92,19 @@ QStringList completeAccessKeys(const QStringList& captions) {
     return result;
 }
 
+QString shownText(const QString& caption) {
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            ++i; // the mark goes; the character after it, a second '&' too, stays
+            if (i == caption.size()) {
+                break;
+            }
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
 } // namespace quorvel::platform

@@ -21,4 +21,8 @@ std::optional<QChar> accessKeyOf(const QString& caption);
 // one marked; an item for which no character is free stays as it was.
 QStringList completeAccessKeys(const QStringList& captions);
 
+// The text a caption shows where its ampersands mark access keys: each single '&' is
+// dropped and "&&" shows as one ampersand. A screen reader reads this.
+QString shownText(const QString& caption);
+
 } // namespace quorvel::platform

@@ -1,5 +1,6 @@
 #include "platform/JpegPicture.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/JpegError.h"
 #include "platform/JpegImage.h"
 
@@ -8,7 +9,9 @@
 
 namespace quorvel::platform {
 
-JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {}
+JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {
+    installAccessibleFactory();
+}
 
 void JpegPicture::setJpegData(const QByteArray& bytes) {
     m_image = JpegImage::decode(bytes);

@@ -1,6 +1,10 @@
 #include "platform/StringGrid.h"
 
+#include "platform/AccessKeys.h"
+#include "platform/AccessibleFactory.h"
 #include "platform/CodePage.h"
+#include "platform/FocusFirst.h"
+#include "platform/GridAccessible.h"
 #include "platform/GridCellStore.h"
 #include "platform/GridInplaceEditor.h"
 
@@ -11,6 +15,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <qdrawutil.h>
+#include <utility>
 
 namespace quorvel::platform {
 
@@ -25,7 +30,8 @@ constexpr int kTextInset = 2;
 StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(new GridInplaceEditor(viewport())) {
+    : QAbstractScrollArea(parent), m_editor(makeEditor()) {
+    installAccessibleFactory();
     m_cols.setDefaultSize(64);
     m_rows.setDefaultSize(24);
     m_cols.setCount(colCount);
@@ -38,14 +44,23 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
-    connect(m_editor, &QLineEdit::textEdited, this, &StringGrid::writeEditedText);
-    connect(m_editor, &GridInplaceEditor::closeRequested, this, &StringGrid::closeEditor);
-    connect(m_editor, &GridInplaceEditor::moveRequested, this,
+    updateScrollBars();
+}
+
+GridInplaceEditor* StringGrid::makeEditor() {
+    auto* editor = new GridInplaceEditor(viewport());
+    connect(editor, &QLineEdit::textEdited, this, &StringGrid::writeEditedText);
+    connect(editor, &GridInplaceEditor::closeRequested, this, &StringGrid::closeEditor);
+    connect(editor, &GridInplaceEditor::moveRequested, this,
             [this](int key, Qt::KeyboardModifiers modifiers) {
                 closeEditor(false);
                 handleMoveKey(key, modifiers);
             });
-    updateScrollBars();
+    FocusFirst::watch(editor);
+    // Where the first editor stood in the focus chain, so that Tab leaves an edit as it
+    // leaves the grid.
+    setTabOrder(this, editor);
+    return editor;
 }
 
 StringGrid::~StringGrid() = default;
@@ -63,23 +78,31 @@ QString StringGrid::cellText(int col, int row) const {
     return fromCodePage(m_store->cell(col, row));
 }
 
+QString StringGrid::shownText(int col, int row) const {
+    const QString text = cellText(col, row);
+    return m_ampersandsMarkKeys ? platform::shownText(text) : text;
+}
+
 void StringGrid::invalidateCells() {
     // The edit was of text that is gone: neither the editor's text nor the one Esc would
     // put back may reach the new cells.
     closeEditor(false);
     viewport()->update();
+    GridAccessible::cellsChanged(this, QRect(0, 0, colCount(), rowCount()));
 }
 
 void StringGrid::setColCount(int count) {
     closeEditor(false);
     m_cols.setCount(count);
     keepCellsInRange();
+    GridAccessible::sizeChanged(this);
 }
 
 void StringGrid::setRowCount(int count) {
     closeEditor(false);
     m_rows.setCount(count);
     keepCellsInRange();
+    GridAccessible::sizeChanged(this);
 }
 
 void StringGrid::setFixedRows(int count) {
@@ -103,15 +126,15 @@ void StringGrid::setFixedCols(int count) {
         return;
     }
     closeEditor(false);
+    const QPoint old = m_current;
+    const QRect oldSelection = selection();
     m_cols.setFixed(count);
     updateScrollBars();
-    const QPoint old = m_current;
     m_current = m_extent = clampToScrolling(QPoint(count, fixedRows()));
     scrollTo(fixedCols(), fixedRows());
     viewport()->update();
-    if (m_current != old) {
-        emit currentCellChanged(col(), row());
-    }
+    GridAccessible::rowHeadersChanged(this);
+    cursorMoved(old, oldSelection);
 }
 
 void StringGrid::setDefaultColWidth(int width) {
@@ -147,6 +170,11 @@ QRect StringGrid::selection() const {
         QPoint(std::max(m_current.x(), m_extent.x()), std::max(m_current.y(), m_extent.y())));
 }
 
+QPoint StringGrid::cellAt(QPoint pos) const {
+    const QPoint cell(m_cols.indexAt(pos.x()), m_rows.indexAt(pos.y()));
+    return cell.x() >= 0 && cell.y() >= 0 ? cell : QPoint(-1, -1);
+}
+
 QRect StringGrid::cellRect(int col, int row) const {
     const int x = m_cols.start(col);
     const int y = m_rows.start(row);
@@ -160,7 +188,10 @@ void StringGrid::setEditingEnabled(bool enabled) {
     if (!enabled) {
         closeEditor(false);
     }
-    m_editing = enabled;
+    if (enabled != m_editing) {
+        m_editing = enabled;
+        GridAccessible::editingChanged(this);
+    }
 }
 
 bool StringGrid::isEditorOpen() const {
@@ -361,8 +392,10 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
         if (cell.x() >= 0 && cell.y() >= 0) {
             const QPoint extent = clampToScrolling(cell);
             if (extent != m_extent) {
+                const QRect oldSelection = selection();
                 m_extent = extent;
                 viewport()->update();
+                cursorMoved(m_current, oldSelection);
             }
         }
         return;
@@ -448,13 +481,22 @@ QPoint StringGrid::clampToScrolling(QPoint cell) const {
 void StringGrid::moveTo(QPoint cell, bool extend) {
     cell = clampToScrolling(cell);
     const QPoint old = m_current;
+    const QRect oldSelection = selection();
     m_extent = cell;
     if (!extend) {
         m_current = cell;
     }
     scrollIntoView(cell);
     viewport()->update();
+    cursorMoved(old, oldSelection);
+}
+
+void StringGrid::cursorMoved(QPoint old, QRect oldSelection) {
+    if (selection() != oldSelection) {
+        GridAccessible::selectionChanged(this, oldSelection);
+    }
     if (m_current != old) {
+        tellCurrentCell();
         emit currentCellChanged(col(), row());
     }
 }
@@ -470,6 +512,25 @@ bool StringGrid::hasFocusWithin() const {
 void StringGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    // The toolkit tells screen readers of the grid's focus once this returns; the current
+    // cell's focus must come after it, unless the cursor has told of its cell by then.
+    if (QAccessible::isActive()) {
+        m_cellFocusPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (std::exchange(m_cellFocusPending, false)) {
+                    GridAccessible::currentCellMoved(this);
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+// Once: a screen reader that sees the same focus twice takes the later one.
+void StringGrid::tellCurrentCell() {
+    m_cellFocusPending = false;
+    GridAccessible::currentCellMoved(this);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent* event) {
@@ -484,18 +545,27 @@ void StringGrid::openEditor(const QString& text, bool selectAll) {
         return;
     }
     m_textBeforeEdit = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
+    const QRect oldSelection = selection();
     m_extent = m_current;
+    cursorMoved(m_current, oldSelection);
     scrollIntoView(m_current);
+    if (!isEditorOpen()) {
+        // Each edit has an editor of its own: a screen reader knows nothing of it yet
+        // (no text, no selection) that it might tell when the editor takes the cell's text.
+        delete std::exchange(m_editor, makeEditor());
+    }
     m_editor->setFont(font());
+    m_editor->show();
+    placeEditor();
+    // Focused before it takes the text, so that a screen reader is on the editor when the
+    // text and its cursor arrive.
+    m_editor->setFocus(Qt::OtherFocusReason);
     m_editor->setText(text);
     if (selectAll) {
         m_editor->selectAll();
     } else {
         m_editor->end(false);
     }
-    m_editor->show();
-    placeEditor();
-    m_editor->setFocus(Qt::OtherFocusReason);
 }
 
 // Esc puts back the text the cell had when the editor opened; the edits in between have
@@ -506,6 +576,7 @@ void StringGrid::closeEditor(bool restore) {
     }
     if (restore && m_store != nullptr) {
         m_store->setCell(col(), row(), m_textBeforeEdit);
+        GridAccessible::cellsChanged(this, QRect(col(), row(), 1, 1));
     }
     const bool hadFocus = m_editor->hasFocus();
     m_editor->hide();
@@ -530,6 +601,7 @@ void StringGrid::placeEditor() {
 void StringGrid::writeEditedText(const QString& text) {
     if (m_store != nullptr) {
         m_store->setCell(col(), row(), toCodePage(text));
+        GridAccessible::cellsChanged(this, QRect(col(), row(), 1, 1));
     }
     viewport()->update(cellRect(col(), row()));
 }

@@ -38,8 +38,11 @@ public:
 
     // Not owned; nullptr shows empty cells and drops edits.
     void setCellStore(GridCellStore* store);
-    GridCellStore* cellStore() const { return m_store; }
     QString cellText(int col, int row) const;
+    // The text as a cell shows it, which screen readers read: as kept, or with its
+    // ampersands as access-key marks where the draw-cell handler draws them so.
+    QString shownText(int col, int row) const;
+    void setAmpersandsMarkAccessKeys(bool marks) { m_ampersandsMarkKeys = marks; }
     // Repaints after the store changed behind the grid's back; an open editor is closed
     // as it stands, without putting back the text from before the edit.
     void invalidateCells();
@@ -55,8 +58,7 @@ public:
     // back to its top-left corner.
     void setFixedCols(int count);
     int fixedCols() const { return m_cols.fixed(); }
-    void setDefaultColWidth(int width); // every column
-    int defaultColWidth() const { return m_cols.defaultSize(); }
+    void setDefaultColWidth(int width);   // every column
     void setDefaultRowHeight(int height); // every row
     int defaultRowHeight() const { return m_rows.defaultSize(); }
     void setColWidth(int col, int width);
@@ -72,10 +74,13 @@ public:
     int topRow() const { return m_rows.first(); }
     // In viewport coordinates; empty while the cell is scrolled out of view.
     QRect cellRect(int col, int row) const;
+    // The cell under a point of the viewport, or (-1, -1) where there is none.
+    QPoint cellAt(QPoint pos) const;
 
     void setEditingEnabled(bool enabled);
     bool editingEnabled() const { return m_editing; }
     bool isEditorOpen() const;
+    GridInplaceEditor* inplaceEditor() const { return m_editor; }
 
     // Called for every painted cell after the grid has set the brush and pen and drawn the
     // default text; the painter is clipped to the cell.
@@ -105,8 +110,14 @@ private:
     void syncFromScrollBars();
     bool isFixed(int col, int row) const;
     bool hasFocusWithin() const;
+    // After the current cell or the selection may have moved from old and oldSelection:
+    // tells whoever follows them.
+    void cursorMoved(QPoint old, QRect oldSelection);
+    // The current cell is the focused object for screen readers, while the grid has the focus.
+    void tellCurrentCell();
     void paintCell(QPainter& painter, int col, int row, const QRect& rect);
     int resizeBorderAt(QPoint pos) const;
+    GridInplaceEditor* makeEditor();
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
     void keepCellsInRange();
@@ -118,12 +129,14 @@ private:
     GridAxis m_rows;
     GridCellStore* m_store = nullptr;
     DrawCellHandler m_onDrawCell;
+    bool m_ampersandsMarkKeys = false;
     QPoint m_current;
     QPoint m_extent; // the selection's other corner
     bool m_editing = false;
     GridInplaceEditor* m_editor = nullptr; // child of the viewport
     std::string m_textBeforeEdit;
     bool m_selecting = false;
+    bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
     int m_resizingCol = -1;
 };
 

@@ -1,7 +1,6 @@
 #include "ui/FormLayout.h"
 
 #include <QFontMetrics>
-#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -24,21 +23,6 @@ QRect FormLayout::scaled(QRect rect) const {
 int FormLayout::centredLeft(int parentWidth, int width, int num, int den) {
     return static_cast<int>(
         std::lround(static_cast<double>(parentWidth) * num / den - width / 2.0));
-}
-
-namespace {
-
-// The start of a span of length size that stands at start, moved the least that brings it
-// into [low, high]; to low when it is longer than that.
-int fitSpan(int start, int size, int low, int high) {
-    return std::max(low, std::min(start, high - size + 1));
-}
-
-} // namespace
-
-QPoint FormLayout::placeOnScreen(QRect frame, QRect area) {
-    return {fitSpan(frame.x(), frame.width(), area.left(), area.right()),
-            fitSpan(frame.y(), frame.height(), area.top(), area.bottom())};
 }
 
 } // namespace quorvel

@@ -27,12 +27,6 @@ public:
     // the place of a control anchored to neither side.
     static int centredLeft(int parentWidth, int width, int num, int den);
 
-    // Where a window whose frame (caption and borders included) is frame goes on a screen
-    // whose free area is area: where it stands when it fits there whole; otherwise moved,
-    // never resized, the least that brings it onto the area, and where it is larger than
-    // the area, to the area's top left so its caption and menu stay in reach.
-    static QPoint placeOnScreen(QRect frame, QRect area);
-
 private:
     double m_scale;
 };

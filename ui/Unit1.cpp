@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Command.h"
 #include "platform/FilePath.h"
+#include "platform/FocusFirst.h"
 #include "platform/MenuBuilder.h"
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
@@ -14,21 +15,14 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -77,7 +71,15 @@ constexpr int labelCentreDen = 587;
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent), m_layout(formFont()),
+      // Until the window manager has framed the window, the stored frame, scaled as the
+      // layout, stands in for its frame.
+      m_placement(this, storedPlace,
+                  QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
+                           m_layout.scaled(storedFrame.right()),
+                           m_layout.scaled(storedFrame.bottom()))),
+      m_drops(this, [this](const std::string& path) { openFileLater(path); }) {
     setObjectName(QStringLiteral("Form1"));
     setFont(formFont());
     QPalette face = palette();
@@ -91,7 +93,6 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
 
     createControls();
     createMenu();
-    setAcceptDrops(true);
 
     const int clientWidth = m_layout.scaled(designClientWidth);
     // The window lays its menu bar out at the height the bar asks for at that width, which
@@ -99,7 +100,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent), m_layout(formFont()) {
     const int menuHeight =
         std::max(menuBar()->sizeHint().height(), menuBar()->heightForWidth(clientWidth));
     resize(clientWidth, m_layout.scaled(designClientHeight) + menuHeight);
-    placeOnScreen();
+    m_placement.place();
 
     FormCreate();
 }
@@ -127,6 +128,8 @@ void TForm1::createControls() {
     MyGrid->setOnDrawCell(
         [this](QPainter& canvas, int col, int row, const QRect& rect,
                platform::DrawCellState state) { MyGridDrawCell(canvas, col, row, rect, state); });
+    // MyGridDrawCell draws an ampersand as an access-key mark: "&0" reads "0".
+    MyGrid->setAmpersandsMarkAccessKeys(true);
     layout->addWidget(MyGrid);
 
     Panel1 = new platform::Panel(client);
@@ -143,7 +146,10 @@ void TForm1::createControls() {
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
-    Edit1->installEventFilter(this);
+    m_drops.watch(Edit1);
+    // The caption names the box for screen readers; without an ampersand it adds no key.
+    Label1->setBuddy(Edit1);
+    platform::FocusFirst::watch(Edit1);
     placeLabel1();
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
@@ -224,109 +230,13 @@ std::string chosenFile(const platform::FileDialog& dialog,
     throw refusal(platform::toFilePath(dialog.fileName()));
 }
 
-// The one local file a drag carries, or an empty string when it carries anything else.
-std::string draggedFile(const QMimeData* data) {
-    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) {
-        return {};
-    }
-    return platform::filePathOfUrl(data->urls().constFirst());
-}
-
 } // namespace
 
-void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-    // The file is read as the drag enters: on X11 a source may no longer hand its data
-    // over once the drop has begun.
-    m_draggedFile = draggedFile(event->mimeData());
-    if (!m_draggedFile.empty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent* event) {
-    if (!m_draggedFile.empty()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TForm1::dragLeaveEvent(QDragLeaveEvent* /*event*/) {
-    m_draggedFile.clear();
-}
-
-void TForm1::dropEvent(QDropEvent* event) {
-    std::string path = draggedFile(event->mimeData());
-    if (path.empty()) {
-        path = std::exchange(m_draggedFile, std::string());
-    }
-    if (path.empty()) {
-        return;
-    }
-    event->acceptProposedAction();
-    // After the drop has ended: an error box must not hold the dragging program.
-    openFileLater(path);
-}
-
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // Edit1 takes dropped text itself; a dropped file opens in the window wherever it lands.
-    if (watched == Edit1) {
-        switch (event->type()) {
-        case QEvent::DragEnter:
-            if (draggedFile(static_cast<QDragEnterEvent*>(event)->mimeData()).empty()) {
-                break;
-            }
-            dragEnterEvent(static_cast<QDragEnterEvent*>(event));
-            return true;
-        case QEvent::DragMove:
-            if (m_draggedFile.empty()) {
-                break;
-            }
-            dragMoveEvent(static_cast<QDragMoveEvent*>(event));
-            return true;
-        case QEvent::Drop:
-            if (m_draggedFile.empty()) {
-                break;
-            }
-            dropEvent(static_cast<QDropEvent*>(event));
-            return true;
-        default:
-            break;
-        }
-    }
     if (watched == Panel1 && event->type() == QEvent::Resize) {
         placeLabel1();
-    } else if (watched == windowHandle() && event->type() == QEvent::Expose &&
-               windowHandle()->isExposed()) {
-        // By the first exposure the window manager has framed the window: its real frame
-        // replaces the estimate once.
-        windowHandle()->removeEventFilter(this);
-        placeOnScreen();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    if (!m_placedOnScreen) {
-        m_placedOnScreen = true;
-        windowHandle()->installEventFilter(this);
-    }
-    QMainWindow::showEvent(event);
-}
-
-void TForm1::placeOnScreen() {
-    // Until the window manager has framed the window its frame is not known; the stored
-    // one, scaled as the layout, stands in.
-    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull()) {
-        frame =
-            QMargins(m_layout.scaled(storedFrame.left()), m_layout.scaled(storedFrame.top()),
-                     m_layout.scaled(storedFrame.right()), m_layout.scaled(storedFrame.bottom()));
-    }
-    const QScreen* screen = QGuiApplication::screenAt(storedPlace);
-    if (screen == nullptr) {
-        screen = QGuiApplication::primaryScreen();
-    }
-    const QRect outer(storedPlace, size().grownBy(frame));
-    move(screen ? FormLayout::placeOnScreen(outer, screen->availableGeometry()) : storedPlace);
 }
 
 void TForm1::placeLabel1() {

@@ -2,6 +2,8 @@
 
 #include "platform/DrawCellState.h"
 #include "platform/FileDialog.h"
+#include "platform/FileDropFilter.h"
+#include "platform/WindowPlacement.h"
 #include "table/TableDocument.h"
 #include "ui/DocumentCells.h"
 #include "ui/FormLayout.h"
@@ -50,11 +52,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dragLeaveEvent(QDragLeaveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -65,9 +62,6 @@ private:
     // caption and the grid from them.
     void loadTable(const std::string& path);
     void showTable();
-    // Keeps the stored place where the whole window fits on the screen that holds it,
-    // otherwise moves the window onto that screen; its size stays.
-    void placeOnScreen();
 
     // The window.
     void FormCreate();
@@ -94,11 +88,11 @@ private:
     TableDocument m_document;                   // the open table: lines, path and cells
     DocumentCells m_cells{m_document.MyGrid()}; // lets MyGrid show and edit those cells
     FormLayout m_layout;                        // the scale from the stored layout to this font
+    platform::WindowPlacement m_placement;      // the stored place, kept on the screen
+    platform::FileDropFilter m_drops;           // a table dropped on the window opens
     platform::FileDialog Open1{platform::FileDialog::Kind::Open}; // File > Open's dialog
     platform::FileDialog Save1{platform::FileDialog::Kind::Save}; // File > Save As's dialog
     QPointer<QDialog> m_aboutBox;                                 // what Help > About shows
-    bool m_placedOnScreen = false; // the first showing has checked the place
-    std::string m_draggedFile;     // the file a drag over the window carries, if one
 
     // Owned by the window through their parents.
     platform::StringGrid* MyGrid = nullptr; // the table's first 39 lines, a field a cell

@@ -47,6 +47,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, dialogFrame) {
     ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
     ProgramIcon->setGeometry(m_layout.scaled(QRect(8, 8, 81, 137)));
     ProgramIcon->loadFromResource(QStringLiteral(":/about.jpg"));
+    ProgramIcon->setAccessibleName(
+        QStringLiteral("A tower of coloured level tiles under a night sky, one row lit up"));
 
     const QFont title = pixelFont(QStringLiteral("Comic Sans MS"), 16);
     ProductName = new QLabel(QStringLiteral("Quorvel Calc"), Panel1);

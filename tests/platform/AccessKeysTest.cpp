@@ -1,5 +1,7 @@
 #include "platform/AccessKeys.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace quorvel::platform {
@@ -84,6 +86,28 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+struct ShownCase {
+    const char* caption;
+    const char* shown;
+};
+
+TEST(ShownText, DropsTheMarksAndShowsADoubledAmpersandOnce) {
+    const ShownCase cases[] = {
+        {"&File", "File"}, {"E&xit", "Exit"}, {"&0", "0"},        {"Fish && Chips", "Fish & Chips"},
+        {"&&&x", "&x"},    {"x&", "x"},       {"&&", "&"},        {"", ""},
+        {"a&b&c", "abc"},  {"&Me^^", "Me^^"}, {"plain", "plain"}, {"&&&&", "&&"},
+    };
+    const QFontMetrics metrics{QFont()};
+    for (const ShownCase& c : cases) {
+        const QString caption = QString::fromUtf8(c.caption);
+        EXPECT_EQ(shownText(caption), QString::fromUtf8(c.shown)) << c.caption;
+        // The toolkit lays the caption out as that text when it draws the marks.
+        EXPECT_EQ(metrics.size(Qt::TextShowMnemonic, caption).width(),
+                  metrics.size(0, shownText(caption)).width())
+            << c.caption;
+    }
+}
 
 } // namespace
 } // namespace quorvel::platform

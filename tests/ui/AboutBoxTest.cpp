@@ -1,3 +1,4 @@
+#include "AccessibleEvents.h"
 #include "ModalRun.h"
 #include "platform/JpegImage.h"
 #include "platform/JpegPicture.h"
@@ -5,6 +6,8 @@
 #include "tests/support/UserInput.h"
 #include "ui/Unit2.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
@@ -166,6 +169,21 @@ TEST_F(AboutBoxTest, EmbeddedPictureIsThePortraitJpeg) {
     const QImage decoded = platform::JpegImage::decode(file.readAll());
     EXPECT_EQ(decoded.size(), QSize(300, 563));
     EXPECT_EQ(control<platform::JpegPicture>("ProgramIcon")->image().size(), QSize(300, 563));
+}
+
+TEST_F(AboutBoxTest, AScreenReaderReadsThePictureAndTheTexts) {
+    const AccessibleEvents listening;
+    QAccessibleInterface* picture =
+        QAccessible::queryAccessibleInterface(control<platform::JpegPicture>("ProgramIcon"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name),
+              QStringLiteral("A tower of coloured level tiles under a night sky, one row lit up"));
+    for (const char* name : {"ProductName", "Version", "Comments"}) {
+        QAccessibleInterface* label = QAccessible::queryAccessibleInterface(control<QLabel>(name));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(QAccessible::Name), control<QLabel>(name)->text()) << name;
+    }
 }
 
 TEST_F(AboutBoxTest, PictureFillsItsWholeBoxStretched) {

@@ -130,32 +130,6 @@ TEST(FormLayout, CentreRuleGivesTheStoredPlaceAtTheStoredWidth) {
     EXPECT_EQ(doubled.scaled(QRect(28, 7, 47, 13)), QRect(56, 14, 94, 26));
 }
 
-struct PlaceCase {
-    const char* what;
-    QRect frame;
-    QPoint placed;
-};
-
-TEST(FormLayout, PlaceOnScreenKeepsAFittingPlaceAndMovesTheRestOntoTheScreen) {
-    const QRect area(0, 0, 640, 512);
-    const PlaceCase cases[] = {
-        {"fits: stays", {20, 30, 595, 425}, {20, 30}},
-        {"fits exactly at the corner", {45, 87, 595, 425}, {45, 87}},
-        {"over the bottom edge: up", {195, 132, 595, 445}, {45, 67}},
-        {"over the right edge only: left", {100, 10, 595, 425}, {45, 10}},
-        {"above the top: down", {10, -30, 300, 200}, {10, 0}},
-        {"left of the screen: right", {-50, 10, 300, 200}, {0, 10}},
-        {"taller than the screen: top left kept in reach", {195, 132, 595, 900}, {45, 0}},
-        {"larger both ways", {195, 132, 1200, 900}, {0, 0}},
-    };
-    for (const PlaceCase& c : cases) {
-        EXPECT_EQ(FormLayout::placeOnScreen(c.frame, area), c.placed) << c.what;
-    }
-    // A second screen to the right: the same rule within its area.
-    EXPECT_EQ(FormLayout::placeOnScreen({1300, 600, 595, 445}, {1280, 0, 640, 512}),
-              QPoint(1300, 67));
-}
-
 // Run twice by ctest: at the normal scale, where the stored place fits, and at 200 % on a
 // 1280 x 1024 screen, where it does not.
 TEST_F(Window, StandsAtItsStoredPlaceWhereItFitsAndElseWhollyOnItsScreen) {

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QAccessibleTableInterface>
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPoint>
+#include <QRect>
+
+namespace quorvel::platform {
+
+class StringGrid;
+
+// What a screen reader sees of a StringGrid: a table of rowCount() x colCount() cells,
+// the fixed rows and columns among them as its headers, the current cell as its focused
+// child. Its children are the cells, row by row; each cell's interface is made when it is
+// first asked for and lives as long as the grid.
+//
+// The grid reports its changes through the static functions below. Each of them returns
+// at once while no screen reader listens, so the grid costs nothing then.
+class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit GridAccessible(StringGrid* grid);
+
+    // The grid's interface, made on first use.
+    static GridAccessible* of(StringGrid* grid);
+    // The cell's interface, or nullptr outside the grid.
+    QAccessibleInterface* cell(int col, int row) const;
+
+    // The current cell moved, or the grid took the keyboard focus: while the grid has the
+    // focus, the cell becomes the focused object.
+    static void currentCellMoved(StringGrid* grid);
+    // The selected range is another one than before: each cell that joined or left it
+    // tells so, unless they are many, and the table tells that its selection changed.
+    static void selectionChanged(StringGrid* grid, QRect before);
+    // The cells' texts changed (a new table, an edit), in cells: left() and top() the
+    // first column and row, right() and bottom() the last.
+    static void cellsChanged(StringGrid* grid, QRect cells);
+    // In-place editing was turned on or off: whether cells are editable changed.
+    static void editingChanged(StringGrid* grid);
+    // The fixed columns are others, and with them the rows' headers.
+    static void rowHeadersChanged(StringGrid* grid);
+    // The number of rows or columns changed.
+    static void sizeChanged(StringGrid* grid);
+
+    // QAccessibleInterface
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+    QAccessibleInterface* focusChild() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTableInterface
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override { return cell(column, row); }
+    int selectedCellCount() const override;
+    QList<QAccessibleInterface*> selectedCells() const override;
+    QString columnDescription(int column) const override;
+    QString rowDescription(int row) const override;
+    int selectedColumnCount() const override;
+    int selectedRowCount() const override;
+    int columnCount() const override;
+    int rowCount() const override;
+    QList<int> selectedColumns() const override;
+    QList<int> selectedRows() const override;
+    bool isColumnSelected(int column) const override;
+    bool isRowSelected(int row) const override;
+    // The grid keeps one range, which the cursor makes: a screen reader does not change it.
+    bool selectRow(int /*row*/) override { return false; }
+    bool selectColumn(int /*column*/) override { return false; }
+    bool unselectRow(int /*row*/) override { return false; }
+    bool unselectColumn(int /*column*/) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent* event) override;
+
+protected:
+    ~GridAccessible() override;
+
+private:
+    StringGrid* grid() const;
+    int indexOf(int col, int row) const;
+    // Sends an event of type for each cell whose interface exists, inside cells.
+    void tellMadeCells(QAccessible::Event type, QRect cells) const;
+
+    mutable QHash<QPoint, QAccessible::Id> m_cells; // (column, row) -> the cell's interface
+};
+
+} // namespace quorvel::platform

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The built program read by a screen reader's means: on a virtual X display under a window
+# manager, with a private session bus and the desktop accessibility bus (AT-SPI) switched
+# on as a screen reader switches it on, `quorvel TABLE` is walked from the desktop down by
+# atspi-reader.py, which checks the table, a few cells, Edit1's name and the focus event
+# that Down sends. Nothing is written outside WORKDIR.
+# Usage: read-under-atspi.sh QUORVEL WORKDIR   (exit 77: skipped, no Xvfb)
+set -euo pipefail
+quorvel=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# Debian's own interpreter, for which python3-pyatspi is installed.
+python=/usr/bin/python3
+
+if [ "${1:-}" = --inside ]; then
+    quorvel=$2 work=$3
+    app_pid="" wm_pid=""
+    cleanup() {
+        [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+        [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
+    }
+    trap cleanup EXIT
+    source "$here/../support/x-session.sh"
+    fail() {
+        echo "FAIL: $*" >&2
+        import -window root "$work/failure.png" 2>/dev/null || true
+        exit 1
+    }
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.1
+    done
+    # What a screen reader does as it starts: the toolkits then offer their objects.
+    for property in IsEnabled ScreenReaderEnabled; do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+            org.freedesktop.DBus.Properties.Set string:org.a11y.Status \
+            string:$property variant:boolean:true >/dev/null ||
+            fail "the accessibility bus could not be switched on"
+    done
+
+    # Line 3 names its level with ampersands, which the grid draws as access-key marks.
+    table="$work/LvlTypes.txt"
+    {
+        printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
+        printf 'Level2\tx'; for b in $(seq 0 31); do printf '\t0'; done; printf '\t1\tend\r\n'
+        printf '&0 && Co\tx\t1'; for b in $(seq 1 31); do printf '\t0'; done; printf '\t1\tend\r\n'
+    } >"$table"
+
+    "$quorvel" "$table" >"$work/quorvel.log" 2>&1 &
+    app_pid=$!
+    window=$(find_window "^Calc Quorvel  $table\$") || fail "the table did not open"
+    "$python" "$here/atspi-reader.py" "$window" || fail "a screen reader does not read the window as it should"
+    import -window root "$work/quorvel-window.png"
+    xdotool key --clearmodifiers ctrl+q
+    for _ in $(seq 100); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Ctrl+Q"
+    wait "$app_pid" || fail "the program ended with status $?"
+    app_pid=""
+    exit 0
+fi
+
+if ! command -v Xvfb >/dev/null; then
+    echo "Xvfb is not installed: skipped"
+    exit 77
+fi
+for tool in openbox dbus-run-session /usr/libexec/at-spi-bus-launcher xdotool xprop import; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
+done
+"$python" -c 'import pyatspi' 2>/dev/null ||
+    { echo "missing python3-pyatspi (scripts/install-deps.sh test)" >&2; exit 1; }
+
+rm -rf "$work"
+mkdir -p "$work"
+work=$(cd "$work" && pwd)
+xvfb_pid=""
+trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+source "$here/../support/x-session.sh"
+start_xvfb "$work"
+# The session bus and the accessibility bus it starts keep their sockets and settings in
+# WORKDIR, and no settings daemon writes into the home folder.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=0
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+# The buses' own start-up notes are left out.
+dbus-run-session -- bash "$0" --inside "$quorvel" "$work" \
+    > >(sed '/^SpiRegistry daemon/d') 2> >(sed '/^dbus-daemon\[/d' >&2)
+echo "PASS (screenshot: $work/quorvel-window.png)"
