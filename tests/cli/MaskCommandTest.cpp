@@ -375,7 +375,8 @@ TEST_F(MaskCommandTest, OutputPastTheFileSizeLimitIsAFailedWrite) {
 }
 
 // A child whose allocations are bounded to megabytes: its address space, or under
-// AddressSanitizer (whose shadow takes address space of its own) the largest allocation.
+// AddressSanitizer (whose shadow takes address space of its own) the largest allocation,
+// where one beyond it ends the program.
 std::function<std::string()> withMemoryBound(int megabytes) {
     return [megabytes]() -> std::string {
 #if QUORVEL_ASAN
@@ -409,6 +410,10 @@ TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
 // Memory that runs out all the same, though the system had it to give, is a failed load
 // too, whether every line or one is asked for.
 TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
+#if QUORVEL_ASAN
+    GTEST_SKIP() << "AddressSanitizer ends the program at an allocation it cannot make "
+                    "instead of throwing";
+#endif
     constexpr off_t Size = off_t{512} << 20;
     const std::optional<std::uint64_t> available = availableMemory();
     ASSERT_TRUE(available);
