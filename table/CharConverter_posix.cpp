@@ -1,4 +1,4 @@
-#include "CharConverter.h"
+#include "table/CharConverter.h"
 
 #include <array>
 #include <cerrno>

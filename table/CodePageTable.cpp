@@ -1,4 +1,4 @@
-#include "CodePageTable.h"
+#include "table/CodePageTable.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CharConverter.h"
+#include "table/CharConverter.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "FileIo.h"
+#include "table/FileIo.h"
 
-#include "TableError.h"
+#include "table/TableError.h"
 
 namespace quorvel {
 

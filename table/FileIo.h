@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableError.h"
+#include "table/TableError.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,11 @@
-#include "FileIo.h"
-#include "InPlaceSave.h"
-#include "PosixFiles.h"
-#include "ReplacingSave.h"
-#include "SaveTarget.h"
-#include "SaveTemporary.h"
-#include "TableError.h"
-#include "UniqueFd.h"
+#include "table/FileIo.h"
+#include "table/InPlaceSave.h"
+#include "table/PosixFiles.h"
+#include "table/ReplacingSave.h"
+#include "table/SaveTarget.h"
+#include "table/SaveTemporary.h"
+#include "table/TableError.h"
+#include "table/UniqueFd.h"
 
 #include <cerrno>
 #include <cstdint>

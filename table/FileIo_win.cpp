@@ -1,10 +1,10 @@
-#include "FileIo.h"
-#include "InPlaceSave.h"
-#include "ReplacingSave.h"
-#include "SaveTarget.h"
-#include "SaveTemporary.h"
-#include "TableError.h"
-#include "WinFiles.h"
+#include "table/FileIo.h"
+#include "table/InPlaceSave.h"
+#include "table/ReplacingSave.h"
+#include "table/SaveTarget.h"
+#include "table/SaveTemporary.h"
+#include "table/TableError.h"
+#include "table/WinFiles.h"
 
 #include <algorithm>
 #include <windows.h>

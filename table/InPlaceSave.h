@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileIo.h"
+#include "table/FileIo.h"
 
 namespace quorvel {
 

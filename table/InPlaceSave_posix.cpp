@@ -1,6 +1,6 @@
-#include "InPlaceSave.h"
-#include "PosixFiles.h"
-#include "TableError.h"
+#include "table/InPlaceSave.h"
+#include "table/PosixFiles.h"
+#include "table/TableError.h"
 
 #include <cerrno>
 #include <fcntl.h>

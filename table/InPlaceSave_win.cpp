@@ -1,6 +1,6 @@
-#include "InPlaceSave.h"
-#include "TableError.h"
-#include "WinFiles.h"
+#include "table/InPlaceSave.h"
+#include "table/TableError.h"
+#include "table/WinFiles.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "MemoryCheck.h"
+#include "table/MemoryCheck.h"
 
-#include "TableError.h"
+#include "table/TableError.h"
 
 namespace quorvel {
 

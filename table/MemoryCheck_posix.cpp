@@ -1,4 +1,4 @@
-#include "MemoryCheck.h"
+#include "table/MemoryCheck.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "PosixFiles.h"
+#include "table/PosixFiles.h"
 
 #include <cerrno>
 #include <sys/file.h>

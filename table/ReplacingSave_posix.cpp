@@ -1,8 +1,8 @@
-#include "PosixFiles.h"
-#include "ReplacingSave.h"
-#include "SaveTemporary.h"
-#include "TableError.h"
-#include "TemporaryGuard.h"
+#include "table/PosixFiles.h"
+#include "table/ReplacingSave.h"
+#include "table/SaveTemporary.h"
+#include "table/TableError.h"
+#include "table/TemporaryGuard.h"
 
 #include <cerrno>
 #include <climits>

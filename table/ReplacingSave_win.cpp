@@ -1,8 +1,8 @@
-#include "ReplacingSave.h"
-#include "SaveTemporary.h"
-#include "TableError.h"
-#include "TemporaryGuard.h"
-#include "WinFiles.h"
+#include "table/ReplacingSave.h"
+#include "table/SaveTemporary.h"
+#include "table/TableError.h"
+#include "table/TemporaryGuard.h"
+#include "table/WinFiles.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "RtfFontTable.h"
+#include "table/RtfFontTable.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "RtfKeyword.h"
+#include "table/RtfKeyword.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
-#include "RtfReader.h"
+#include "table/RtfReader.h"
 
-#include "RtfBytes.h"
-#include "RtfFontTable.h"
-#include "RtfGroupState.h"
-#include "RtfKeyword.h"
-#include "RtfTextOutput.h"
+#include "table/RtfBytes.h"
+#include "table/RtfFontTable.h"
+#include "table/RtfGroupState.h"
+#include "table/RtfKeyword.h"
+#include "table/RtfTextOutput.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextBlock.h"
+#include "table/TextBlock.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "RtfTextOutput.h"
+#include "table/RtfTextOutput.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CharConverter.h"
-#include "CodePageTable.h"
-#include "TextBlock.h"
+#include "table/CharConverter.h"
+#include "table/CodePageTable.h"
+#include "table/TextBlock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "PosixFiles.h"
-#include "SaveTarget.h"
-#include "TableError.h"
+#include "table/PosixFiles.h"
+#include "table/SaveTarget.h"
+#include "table/TableError.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,6 +1,6 @@
-#include "SaveTarget.h"
-#include "TableError.h"
-#include "WinFiles.h"
+#include "table/SaveTarget.h"
+#include "table/TableError.h"
+#include "table/WinFiles.h"
 
 #include <vector>
 

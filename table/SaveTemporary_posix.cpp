@@ -1,6 +1,6 @@
-#include "PosixFiles.h"
-#include "SaveTemporary.h"
-#include "TemporaryName.h"
+#include "table/PosixFiles.h"
+#include "table/SaveTemporary.h"
+#include "table/TemporaryName.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "SaveTemporary.h"
-#include "TemporaryName.h"
-#include "WinFiles.h"
+#include "table/SaveTemporary.h"
+#include "table/TemporaryName.h"
+#include "table/WinFiles.h"
 
 #include <atomic>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "TableText.h"
+#include "table/TableText.h"
 
-#include "FileIo.h"
-#include "MemoryCheck.h"
-#include "RtfReader.h"
-#include "TableError.h"
+#include "table/FileIo.h"
+#include "table/MemoryCheck.h"
+#include "table/RtfReader.h"
+#include "table/TableError.h"
 
 #include <cstring>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WinHandle.h"
+#include "table/WinHandle.h"
 
 #include <cstddef>
 #include <cstdint>

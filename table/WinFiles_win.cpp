@@ -1,4 +1,4 @@
-#include "WinFiles.h"
+#include "table/WinFiles.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,11 +3,11 @@
 // fixtures/make-fixtures.sh remakes them), read as the window and the batch command read
 // it: each must give the TAB table's lines, names and masks.
 
-#include "ProgramText.h"
-#include "TempDir.h"
 #include "cli/MaskCommand.h"
 #include "table/RowMask.h"
 #include "table/TableDocument.h"
+#include "tests/support/ProgramText.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdio>

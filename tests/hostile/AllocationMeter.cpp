@@ -1,7 +1,7 @@
-#include "AllocationMeter.h"
+#include "tests/hostile/AllocationMeter.h"
 
-#include "AllocationCap.h"
-#include "AllocationFault.h"
+#include "tests/hostile/AllocationCap.h"
+#include "tests/hostile/AllocationFault.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -4,10 +4,10 @@
 // that creates a file there with mode 0666 gets. As root, and as an ordinary user in a
 // folder of their own.
 
-#include "ChildProcess.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <acl/libacl.h>
 #include <cerrno>

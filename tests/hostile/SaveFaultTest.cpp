@@ -3,13 +3,13 @@
 // and says why. (A missing folder and a folder as the target are tried at the file level
 // in tests/table.)
 
-#include "AllocationFault.h"
-#include "ChildProcess.h"
-#include "ImmutableFlag.h"
-#include "TempDir.h"
-#include "TextDifference.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
+#include "tests/hostile/AllocationFault.h"
+#include "tests/hostile/ImmutableFlag.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextDifference.h"
 
 #include <filesystem>
 #include <functional>

@@ -4,11 +4,11 @@
 // whether it points at the user's own table or at a file that Save As would make. A link
 // the user may follow stays a link, and its target is saved.
 
-#include "ChildProcess.h"
-#include "ProtectedSymlinks.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
+#include "tests/hostile/ProtectedSymlinks.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "AccessibleEvents.h"
-#include "ModalRun.h"
 #include "platform/JpegImage.h"
 #include "platform/JpegPicture.h"
 #include "platform/Panel.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/support/ModalRun.h"
 #include "tests/support/UserInput.h"
 #include "ui/Unit2.h"
 

@@ -1,8 +1,8 @@
-#include "FileReaderBytes.h"
-#include "SavedBytes.h"
 #include "table/FileIo.h"
 #include "table/TableDocument.h"
 #include "table/TableError.h"
+#include "tests/support/FileReaderBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
