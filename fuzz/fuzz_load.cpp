@@ -5,9 +5,9 @@
 // splitting) without a disk write per input.
 
 #include "table/RowMask.h"
-#include "table/RtfReader.h"
 #include "table/TableDocument.h"
 #include "table/TextBuffer.h"
+#include "table/rtf/RtfReader.h"
 #include "tests/support/CrLfText.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/FileIo.h"
 #include "table/TableText.h"
+#include "table/files/FileIo.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "table/TableDocument.h"
 
-#include "table/FileIo.h"
 #include "table/RowFill.h"
-#include "table/TableError.h"
 #include "table/TableText.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
 
 #include <new>
 

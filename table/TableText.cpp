@@ -1,9 +1,9 @@
 #include "table/TableText.h"
 
-#include "table/FileIo.h"
-#include "table/MemoryCheck.h"
-#include "table/RtfReader.h"
-#include "table/TableError.h"
+#include "table/files/FileIo.h"
+#include "table/files/MemoryCheck.h"
+#include "table/files/TableError.h"
+#include "table/rtf/RtfReader.h"
 
 #include <cstring>
 #include <memory>

@@ -11,7 +11,7 @@
 #include "platform/StringGrid.h"
 #include "table/RowMask.h"
 #include "table/ShownText.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 
 #include <QCheckBox>
 #include <QDialog>

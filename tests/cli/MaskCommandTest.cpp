@@ -1,4 +1,4 @@
-#include "table/MemoryCheck.h"
+#include "table/files/MemoryCheck.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextDifference.h"

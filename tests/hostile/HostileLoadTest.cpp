@@ -2,7 +2,7 @@
 // its lines, and the memory it took at its peak grows with the file, not beyond.
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/hostile/AllocationMeter.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestText.h"

@@ -5,7 +5,7 @@
 // folder of their own.
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

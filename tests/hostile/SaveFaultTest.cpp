@@ -4,7 +4,7 @@
 // in tests/table.)
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/hostile/AllocationFault.h"
 #include "tests/hostile/ImmutableFlag.h"
 #include "tests/support/ChildProcess.h"

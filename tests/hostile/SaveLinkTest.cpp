@@ -5,7 +5,7 @@
 // the user may follow stays a link, and its target is saved.
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/hostile/ProtectedSymlinks.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"

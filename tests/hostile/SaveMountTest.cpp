@@ -4,7 +4,7 @@
 // As root and as an ordinary user.
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

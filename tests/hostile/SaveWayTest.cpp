@@ -6,7 +6,7 @@
 // ordinary user run in a child process that has become one.
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/hostile/ImmutableFlag.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"

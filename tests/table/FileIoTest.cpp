@@ -1,7 +1,7 @@
-#include "table/FileIo.h"
+#include "table/files/FileIo.h"
 
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/support/FileReaderBytes.h"
 #include "tests/support/SavedBytes.h"
 #include "tests/support/TempDir.h"

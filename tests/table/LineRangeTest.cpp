@@ -3,8 +3,8 @@
 #include "table/LineSplitter.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
 #include "table/TextBuffer.h"
+#include "table/files/TableError.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestText.h"
 

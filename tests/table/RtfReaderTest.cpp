@@ -1,6 +1,6 @@
-#include "table/RtfReader.h"
+#include "table/rtf/RtfReader.h"
 
-#include "table/RtfKeyword.h"
+#include "table/rtf/RtfKeyword.h"
 #include "tests/support/ProgramText.h"
 #include "tests/support/TestText.h"
 

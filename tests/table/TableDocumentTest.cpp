@@ -1,7 +1,7 @@
 #include "table/TableDocument.h"
 
 #include "table/RowMask.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 #include "tests/support/CrLfText.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/TempDir.h"

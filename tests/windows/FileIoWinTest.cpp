@@ -1,6 +1,6 @@
-#include "table/FileIo.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
 #include "tests/support/FileReaderBytes.h"
 #include "tests/support/SavedBytes.h"
 
