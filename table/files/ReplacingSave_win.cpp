@@ -36,11 +36,13 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
     if (target.exists) {
         // ReplaceFileW carries these over on Windows but not under Wine; set them here so
         // that a hidden table stays hidden either way.
-        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        constexpr DWORD KeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                         FILE_ATTRIBUTE_ARCHIVE |
+                                         FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         FILE_BASIC_INFO basic{};
-        basic.FileAttributes =
-            (target.attributes & kept) != 0 ? target.attributes & kept : FILE_ATTRIBUTE_NORMAL;
+        basic.FileAttributes = (target.attributes & KeptAttributes) != 0
+                                   ? target.attributes & KeptAttributes
+                                   : FILE_ATTRIBUTE_NORMAL;
         ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
     }
     if (!nameTemporary(target, temporary)) {

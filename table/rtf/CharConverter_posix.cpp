@@ -43,7 +43,7 @@ std::string iconvName(unsigned codePage) {
         unsigned codePage;
         const char* name;
     };
-    static constexpr Named named[] = {
+    static constexpr Named KnownNames[] = {
         {10000, "MACINTOSH"},    {10001, "SHIFT_JIS"},
         {10002, "BIG5"},         {10003, "EUC-KR"},
         {10007, "MAC-CYRILLIC"}, {10008, "EUC-CN"},
@@ -56,7 +56,7 @@ std::string iconvName(unsigned codePage) {
         {51949, "EUC-KR"},       {54936, "GB18030"},
         {65001, "UTF-8"},
     };
-    for (const Named& n : named) {
+    for (const Named& n : KnownNames) {
         if (n.codePage == codePage) {
             return n.name;
         }

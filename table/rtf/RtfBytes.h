@@ -34,7 +34,7 @@ struct RtfBytes {
     // The bytes of plain text read a run at a time: all 7-bit ones but the markup's (a
     // backslash and braces), raw breaks and NUL, which are none, and the TAB, which ends a
     // \uN's fallback.
-    static constexpr std::array<bool, 256> runByte = [] {
+    static constexpr std::array<bool, 256> RunByte = [] {
         std::array<bool, 256> run{};
         for (int c = 1; c < 0x80; ++c) {
             run[c] = c != '\\' && c != '{' && c != '}' && c != '\r' && c != '\n' && c != '\t';
@@ -72,7 +72,7 @@ struct RtfBytes {
             }
         }
 #endif
-        for (; done < size && runByte[static_cast<unsigned char>(in[done])]; ++done) {
+        for (; done < size && RunByte[static_cast<unsigned char>(in[done])]; ++done) {
             out[done] = in[done];
         }
         return done;

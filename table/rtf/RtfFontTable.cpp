@@ -10,13 +10,13 @@ unsigned RtfFontTable::codePageOfCharset(std::int64_t charset) {
         unsigned codePage;
     };
     // The Windows character sets and the Macintosh ones that writers put in font tables.
-    static constexpr Charset charsets[] = {
+    static constexpr Charset Charsets[] = {
         {0, 1252},   {77, 10000}, {78, 10001}, {79, 10003}, {80, 10008}, {81, 10002}, {83, 10005},
         {84, 10004}, {85, 10006}, {86, 10081}, {87, 10021}, {88, 10029}, {89, 10007}, {128, 932},
         {129, 949},  {130, 1361}, {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258},
         {177, 1255}, {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250}, {254, 437},
     };
-    for (const Charset& c : charsets) {
+    for (const Charset& c : Charsets) {
         if (c.charset == charset) {
             return c.codePage;
         }

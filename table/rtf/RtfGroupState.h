@@ -16,7 +16,7 @@ class RtfGroupState {
 public:
     // Writers give a character's fallback in a few bytes; more than this many are taken
     // as this many, which keeps the state of a group in four bytes.
-    static constexpr std::int64_t kMostFallback = 0xFF;
+    static constexpr std::int64_t MostFallback = 0xFF;
 
     unsigned codePage() const { return m_state.codePage; } // 0 for the document's
     std::uint8_t fallbackCount() const { return m_state.fallbackCount; }
@@ -31,7 +31,7 @@ public:
     }
     void setFallbackCount(std::size_t depth, std::int64_t count) {
         const auto clamped =
-            static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, kMostFallback));
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(count, 0, MostFallback));
         if (clamped != m_state.fallbackCount) {
             save(depth);
             m_state.fallbackCount = clamped;

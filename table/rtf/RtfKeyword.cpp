@@ -23,7 +23,7 @@ struct Entry {
 // and contents entries, the document information, and the font, colour, style, list
 // and revision tables. The text a writer puts in for readers without lists (\listtext,
 // \pntext) or nested tables (\nonesttables) goes too.
-constexpr Entry kEntries[] = {
+constexpr Entry Entries[] = {
     {"aftncn", {Kind::Skip}},
     {"aftnsep", {Kind::Skip}},
     {"aftnsepc", {Kind::Skip}},
@@ -112,16 +112,16 @@ constexpr bool wordBefore(const Entry& a, const Entry& b) {
 }
 
 // Sorted, each word once: a word is found in one place.
-static_assert(std::adjacent_find(std::begin(kEntries), std::end(kEntries),
+static_assert(std::adjacent_find(std::begin(Entries), std::end(Entries),
                                  [](const Entry& a, const Entry& b) {
                                      return !wordBefore(a, b);
-                                 }) == std::end(kEntries));
+                                 }) == std::end(Entries));
 
 // A document names a control word every few bytes, most of them formatting the reader does
 // not know: each is looked up in one probe or two of a hash table built at compile time.
-constexpr std::size_t kSlotCount = 256;
-constexpr std::uint8_t kNoEntry = 0xFF;
-static_assert(std::size(kEntries) < kNoEntry && 2 * std::size(kEntries) < kSlotCount);
+constexpr std::size_t SlotCount = 256;
+constexpr std::uint8_t NoEntry = 0xFF;
+static_assert(std::size(Entries) < NoEntry && 2 * std::size(Entries) < SlotCount);
 
 constexpr std::uint32_t mixed(std::uint32_t hash) {
     hash *= 0x9E3779B1u;
@@ -129,7 +129,7 @@ constexpr std::uint32_t mixed(std::uint32_t hash) {
 }
 
 constexpr std::uint32_t hashOf(std::string_view word) {
-    std::uint32_t hash = RtfKeyword::hashStart;
+    std::uint32_t hash = RtfKeyword::HashStart;
     for (const char c : word) {
         hash = RtfKeyword::hashNext(hash, c);
     }
@@ -140,17 +140,17 @@ constexpr std::uint32_t hashOf(std::string_view word) {
 // comparing its letters.
 struct Slot {
     std::uint32_t hash = 0;
-    std::uint8_t entry = kNoEntry;
+    std::uint8_t entry = NoEntry;
 };
 
-constexpr std::array<Slot, kSlotCount> kSlots = [] {
-    std::array<Slot, kSlotCount> slots;
+constexpr std::array<Slot, SlotCount> Slots = [] {
+    std::array<Slot, SlotCount> slots;
     slots.fill(Slot{});
-    for (std::size_t i = 0; i < std::size(kEntries); ++i) {
-        const std::uint32_t hash = hashOf(kEntries[i].word);
-        std::size_t slot = hash % kSlotCount;
-        while (slots[slot].entry != kNoEntry) {
-            slot = (slot + 1) % kSlotCount;
+    for (std::size_t i = 0; i < std::size(Entries); ++i) {
+        const std::uint32_t hash = hashOf(Entries[i].word);
+        std::size_t slot = hash % SlotCount;
+        while (slots[slot].entry != NoEntry) {
+            slot = (slot + 1) % SlotCount;
         }
         slots[slot] = {hash, static_cast<std::uint8_t>(i)};
     }
@@ -173,7 +173,7 @@ constexpr bool sameWord(std::string_view a, std::string_view b) {
 } // namespace
 
 RtfKeyword RtfKeyword::find(std::string_view word) {
-    std::uint32_t hash = hashStart;
+    std::uint32_t hash = HashStart;
     for (const char c : word) {
         hash = hashNext(hash, c);
     }
@@ -182,13 +182,13 @@ RtfKeyword RtfKeyword::find(std::string_view word) {
 
 RtfKeyword RtfKeyword::find(std::string_view word, std::uint32_t letters) {
     const std::uint32_t hash = mixed(letters);
-    for (std::size_t slot = hash % kSlotCount;; slot = (slot + 1) % kSlotCount) {
-        const Slot& at = kSlots[slot];
-        if (at.entry == kNoEntry) {
+    for (std::size_t slot = hash % SlotCount;; slot = (slot + 1) % SlotCount) {
+        const Slot& at = Slots[slot];
+        if (at.entry == NoEntry) {
             return {};
         }
-        if (at.hash == hash && sameWord(kEntries[at.entry].word, word)) {
-            return kEntries[at.entry].keyword;
+        if (at.hash == hash && sameWord(Entries[at.entry].word, word)) {
+            return Entries[at.entry].keyword;
         }
     }
 }

@@ -40,12 +40,12 @@ struct RtfKeyword {
     // Unknown for a word the reader does not know.
     static RtfKeyword find(std::string_view word);
     // The same for a word whose letters the reader has hashed as it read them: hash is
-    // hashStart taken through hashNext for each letter.
+    // HashStart taken through hashNext for each letter.
     static RtfKeyword find(std::string_view word, std::uint32_t hash);
 
     // A shift and an exclusive or a letter, which the reader keeps up with as it reads;
     // the table mixes the bits once at the end.
-    static constexpr std::uint32_t hashStart = 0;
+    static constexpr std::uint32_t HashStart = 0;
     static constexpr std::uint32_t hashNext(std::uint32_t hash, char letter) {
         return ((hash << 5) | (hash >> 27)) ^ static_cast<unsigned char>(letter);
     }

@@ -17,13 +17,13 @@ namespace {
 using Kind = RtfKeyword::Kind;
 
 // Longer control words are consumed but never match a known one.
-constexpr std::size_t kMaxWordLength = 32;
+constexpr std::size_t MaxWordLength = 32;
 
 // Parameters saturate here: no RTF value comes near it, and it cannot overflow.
-constexpr std::int64_t kNumberLimit = 9'999'999'999;
+constexpr std::int64_t NumberLimit = 9'999'999'999;
 
 // The code page of a document that names none: RTF's default character set, \ansi.
-constexpr unsigned kDefaultCodePage = 1252;
+constexpr unsigned DefaultCodePage = 1252;
 
 // One pass over the bytes, without recursion, a piece of the document at a time. What a
 // group changes and its closing brace gives back (RtfGroupState) is saved only when a
@@ -48,7 +48,7 @@ public:
         // A token that begins this far from the end of the piece is in it whole, but for
         // a control word of as many letters and digits, which tells itself.
         const std::size_t limit =
-            last ? piece.size() : piece.size() - std::min(piece.size(), kLookahead);
+            last ? piece.size() : piece.size() - std::min(piece.size(), Lookahead);
         // Binary data that the piece before began.
         m_pos = static_cast<std::size_t>(std::min<std::uint64_t>(m_binaryLeft, piece.size()));
         m_binaryLeft -= m_pos;
@@ -62,12 +62,12 @@ public:
 private:
     // Longer than a control word the reader knows, with its parameter, and than any
     // other token.
-    static constexpr std::size_t kLookahead = 64;
+    static constexpr std::size_t Lookahead = 64;
 
     // One token: a run of text, a byte, a brace or what follows a backslash.
     void step() {
         const auto first = static_cast<unsigned char>(m_in[m_pos]);
-        if (RtfBytes::runByte[first] || first >= 0x80) {
+        if (RtfBytes::RunByte[first] || first >= 0x80) {
             readText();
             return;
         }
@@ -145,7 +145,7 @@ private:
             skipGroup(); // \* before anything but a control word
         }
         if (hidden()) {
-            while (!atEnd() && (RtfBytes::runByte[static_cast<unsigned char>(m_in[m_pos])] ||
+            while (!atEnd() && (RtfBytes::RunByte[static_cast<unsigned char>(m_in[m_pos])] ||
                                 static_cast<unsigned char>(m_in[m_pos]) >= 0x80)) {
                 ++m_pos;
             }
@@ -161,7 +161,7 @@ private:
             }
         }
         const auto first = static_cast<unsigned char>(m_in[m_pos]);
-        if (RtfBytes::runByte[first]) {
+        if (RtfBytes::RunByte[first]) {
             readRun();
         } else {
             ++m_pos;
@@ -172,17 +172,17 @@ private:
     // 7-bit characters and 8-bit ones of a single byte each in the table's code page,
     // written straight into the text: a few instructions a byte.
     void readPlainText(const CodePageTable& table) {
-        constexpr std::size_t kBlock = 4096;
+        constexpr std::size_t BlockSize = 4096;
         // Sixteen bytes of text are copied at once, and a character's four.
-        constexpr std::size_t kSlack = 16;
+        constexpr std::size_t Slack = 16;
         std::size_t pos = m_pos;
         while (pos < m_in.size()) {
             std::size_t room = m_out.room();
-            if (room < 64 * 3 + kSlack) {
-                room = m_out.room(kBlock * 3 + kSlack);
+            if (room < 64 * 3 + Slack) {
+                room = m_out.room(BlockSize * 3 + Slack);
             }
             const std::size_t stop =
-                pos + std::min({m_in.size() - pos, kBlock, (room - kSlack) / 3});
+                pos + std::min({m_in.size() - pos, BlockSize, (room - Slack) / 3});
             char* const begin = m_out.end();
             char* out = begin;
             while (pos < stop) {
@@ -193,7 +193,7 @@ private:
                     break;
                 }
                 const auto c = static_cast<unsigned char>(m_in[pos]);
-                if (RtfBytes::runByte[c]) {
+                if (RtfBytes::RunByte[c]) {
                     *out++ = static_cast<char>(c);
                     ++pos;
                     continue;
@@ -220,7 +220,7 @@ private:
     // Plain 7-bit text, a run of it at once, of which a \uN's fallback may take the first.
     void readRun() {
         const std::size_t start = m_pos;
-        while (!atEnd() && RtfBytes::runByte[static_cast<unsigned char>(m_in[m_pos])]) {
+        while (!atEnd() && RtfBytes::RunByte[static_cast<unsigned char>(m_in[m_pos])]) {
             ++m_pos;
         }
         std::string_view run = m_in.substr(start, m_pos - start);
@@ -339,13 +339,13 @@ private:
     void readControlWord() {
         const std::size_t start = m_pos;
         std::size_t pos = m_pos;
-        std::uint32_t hash = RtfKeyword::hashStart;
+        std::uint32_t hash = RtfKeyword::HashStart;
         for (; pos < m_in.size() && RtfBytes::isLetter(m_in[pos]); ++pos) {
             hash = RtfKeyword::hashNext(hash, m_in[pos]);
         }
         m_pos = pos;
         const std::size_t length = pos - start;
-        const RtfKeyword keyword = length <= kMaxWordLength
+        const RtfKeyword keyword = length <= MaxWordLength
                                        ? RtfKeyword::find(m_in.substr(start, length), hash)
                                        : RtfKeyword{};
         const std::int64_t number = readNumber();
@@ -516,7 +516,7 @@ private:
         }
         std::int64_t value = 0;
         while (pos < m_in.size() && RtfBytes::isDigit(m_in[pos])) {
-            value = std::min(value * 10 + (m_in[pos] - '0'), kNumberLimit);
+            value = std::min(value * 10 + (m_in[pos] - '0'), NumberLimit);
             ++pos;
         }
         if (pos == m_pos) {
@@ -552,7 +552,7 @@ private:
     std::int64_t m_fontEntry = -1;    // the font the font table is defining
     RtfFontTable m_fonts;
     std::int64_t m_defaultFont = 0;
-    unsigned m_documentCodePage = kDefaultCodePage;
+    unsigned m_documentCodePage = DefaultCodePage;
     RtfGroupState m_group;
     std::uint16_t m_fallbackLeft = 0; // fallback characters of a \uN still to skip
     bool m_fallbackShown = false;     // a lacking \uN waits for its fallback to be shown
@@ -560,7 +560,7 @@ private:
 };
 
 // The document is read a piece of this size at a time, that piece's memory used again.
-constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+constexpr std::size_t PieceSize = std::size_t{1} << 20;
 
 } // namespace
 
@@ -575,7 +575,7 @@ TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
     // each up to three bytes of text, grows its block once or twice, which the document,
     // never held whole, leaves room for.
     RtfReader reader(static_cast<std::size_t>(size));
-    std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, kPieceSize));
+    std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize));
     auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
     std::size_t held = 0; // bytes of a token carried over from the piece before
     for (std::uint64_t offset = 0; !reader.finished();) {

@@ -42,7 +42,7 @@ struct LinkCase {
     bool refused;
 };
 
-constexpr LinkCase linkCases[] = {
+constexpr LinkCase LinkCases[] = {
     {"a user, another user's link to their table", Nobody, Other, false, true},
     {"a user, another user's dangling link", Nobody, Other, true, true},
     {"root, another user's link to root's table", 0, Other, false, true},
@@ -74,9 +74,9 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
     if (!protection.isOn()) {
         GTEST_SKIP() << protection.whyNot();
     }
-    for (const LinkCase& c : linkCases) {
+    for (const LinkCase& c : LinkCases) {
         SCOPED_TRACE(c.name);
-        const std::string home = dir.file(std::string("home-") + std::to_string(&c - linkCases));
+        const std::string home = dir.file(std::string("home-") + std::to_string(&c - LinkCases));
         const std::string sticky = home + "-sticky";
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(::chown(home.c_str(), c.saver, c.saver == 0 ? 0 : NoGroup), 0);
