@@ -2,9 +2,9 @@
 // document its plain text, for the RTF benchmark's memory aim.
 //
 //   quorvel_rtf_text_size TABLE
-#include "table/FileIo.h"
-#include "table/TableError.h"
 #include "table/TableText.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include "table/RowMask.h"
 #include "table/ShownText.h"
 #include "table/TableBytes.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 
 #include <algorithm>
 #include <charconv>

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const QImage image = quorvel::platform::JpegImage::decode(std::span(data, size));
         if (image.isNull() ||
-            image.width() > static_cast<int>(quorvel::platform::JpegImage::maxSide) ||
-            image.height() > static_cast<int>(quorvel::platform::JpegImage::maxSide)) {
+            image.width() > static_cast<int>(quorvel::platform::JpegImage::MaxSide) ||
+            image.height() > static_cast<int>(quorvel::platform::JpegImage::MaxSide)) {
             std::abort();
         }
     } catch (const quorvel::platform::JpegError&) {

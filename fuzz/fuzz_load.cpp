@@ -4,11 +4,11 @@
 // so the whole of Load runs (open, the regular-file check, reading, RTF or plain text,
 // splitting) without a disk write per input.
 
-#include "CrLfText.h"
 #include "table/RowMask.h"
-#include "table/RtfReader.h"
 #include "table/TableDocument.h"
 #include "table/TextBuffer.h"
+#include "table/rtf/RtfReader.h"
+#include "tests/support/CrLfText.h"
 
 #include <cstddef>
 #include <cstdint>

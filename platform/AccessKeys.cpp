@@ -6,7 +6,7 @@ namespace quorvel::platform {
 
 namespace {
 
-const QString separatorCaption = QStringLiteral("-");
+const QString SeparatorCaption = QStringLiteral("-");
 
 bool canBeKey(QChar c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
@@ -49,7 +49,7 @@ QStringList completeAccessKeys(const QStringList& captions) {
     std::vector<std::optional<QChar>> keys;
     keys.reserve(static_cast<std::size_t>(captions.size()));
     for (const QString& caption : captions) {
-        keys.push_back(caption == separatorCaption ? std::nullopt : accessKeyOf(caption));
+        keys.push_back(caption == SeparatorCaption ? std::nullopt : accessKeyOf(caption));
     }
 
     const auto usedByOther = [&keys](std::size_t self, QChar key) {
@@ -72,7 +72,7 @@ QStringList completeAccessKeys(const QStringList& captions) {
     QStringList result = captions;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const QString& caption = captions[static_cast<qsizetype>(i)];
-        if (caption == separatorCaption || (keys[i] && !usedBefore(i, *keys[i]))) {
+        if (caption == SeparatorCaption || (keys[i] && !usedBefore(i, *keys[i]))) {
             continue;
         }
         const QString plain = withoutKeyMarks(caption);

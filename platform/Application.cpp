@@ -14,8 +14,8 @@ namespace quorvel::platform {
 
 namespace {
 
-constexpr std::string_view unknownErrorText = "An unknown error ended the command";
-constexpr std::string_view outOfMemoryText = "There was not enough memory to finish the command";
+constexpr std::string_view UnknownErrorText = "An unknown error ended the command";
+constexpr std::string_view OutOfMemoryText = "There was not enough memory to finish the command";
 
 } // namespace
 
@@ -83,13 +83,13 @@ void Application::showException(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc&) {
-        showError(outOfMemoryText);
+        showError(OutOfMemoryText);
     } catch (const std::system_error&) {
-        showError(unknownErrorText);
+        showError(UnknownErrorText);
     } catch (const std::runtime_error& e) {
         showError(e.what());
     } catch (...) {
-        showError(unknownErrorText);
+        showError(UnknownErrorText);
     }
 }
 

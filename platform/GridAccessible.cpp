@@ -11,7 +11,7 @@ namespace quorvel::platform {
 namespace {
 
 // A change of the selection larger than this is told by the table alone, not cell by cell.
-constexpr int kMostCellsTold = 64;
+constexpr int MostCellsTold = 64;
 
 } // namespace
 
@@ -76,7 +76,7 @@ void GridAccessible::selectionChanged(StringGrid* grid, QRect before) {
     }
     const QRect after = grid->selection();
     const QRect both = before.united(after);
-    if (both.width() * both.height() <= kMostCellsTold) {
+    if (both.width() * both.height() <= MostCellsTold) {
         for (int row = both.top(); row <= both.bottom(); ++row) {
             for (int col = both.left(); col <= both.right(); ++col) {
                 const bool was = before.contains(col, row);

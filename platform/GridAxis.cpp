@@ -38,10 +38,10 @@ int GridAxis::start(int index) const {
     }
     int pos = 0;
     for (int i = 0; i < m_fixed && i < index; ++i) {
-        pos += size(i) + kLineWidth;
+        pos += size(i) + LineWidth;
     }
     for (int i = std::max(m_first, m_fixed); i < index; ++i) {
-        pos += size(i) + kLineWidth;
+        pos += size(i) + LineWidth;
     }
     return pos;
 }
@@ -52,7 +52,7 @@ int GridAxis::indexAt(int pos) const {
     }
     for (const int i : visible()) {
         const int begin = start(i);
-        if (pos < begin + size(i) + kLineWidth) {
+        if (pos < begin + size(i) + LineWidth) {
             return i;
         }
     }
@@ -64,11 +64,11 @@ std::vector<int> GridAxis::visible() const {
     int pos = 0;
     for (int i = 0; i < m_fixed && pos < m_extent; ++i) {
         cells.push_back(i);
-        pos += size(i) + kLineWidth;
+        pos += size(i) + LineWidth;
     }
     for (int i = m_first; i < count() && i >= m_fixed && pos < m_extent; ++i) {
         cells.push_back(i);
-        pos += size(i) + kLineWidth;
+        pos += size(i) + LineWidth;
     }
     return cells;
 }
@@ -78,13 +78,13 @@ int GridAxis::end() const {
     if (cells.empty()) {
         return 0;
     }
-    return std::min(m_extent, start(cells.back()) + size(cells.back()) + kLineWidth);
+    return std::min(m_extent, start(cells.back()) + size(cells.back()) + LineWidth);
 }
 
 int GridAxis::fixedExtent() const {
     int pos = 0;
     for (int i = 0; i < m_fixed; ++i) {
-        pos += size(i) + kLineWidth;
+        pos += size(i) + LineWidth;
     }
     return pos;
 }
@@ -92,8 +92,8 @@ int GridAxis::fixedExtent() const {
 int GridAxis::lastFirst() const {
     int used = 0;
     for (int i = count() - 1; i >= m_fixed; --i) {
-        used += size(i) + kLineWidth;
-        if (used - kLineWidth > room()) {
+        used += size(i) + LineWidth;
+        if (used - LineWidth > room()) {
             return std::min(i + 1, count() - 1);
         }
     }
@@ -111,11 +111,11 @@ int GridAxis::firstToShow(int index) const {
     auto tail = [&](int from) {
         int used = 0;
         for (int i = from; i <= index; ++i) {
-            used += size(i) + kLineWidth;
+            used += size(i) + LineWidth;
         }
         return used;
     };
-    while (first < index && tail(first) - kLineWidth > room()) {
+    while (first < index && tail(first) - LineWidth > room()) {
         ++first;
     }
     return first;
@@ -125,8 +125,8 @@ int GridAxis::fullyVisible() const {
     int used = 0;
     int shown = 0;
     for (int i = m_first; i < count() && i >= m_fixed; ++i) {
-        used += size(i) + kLineWidth;
-        if (used - kLineWidth > room()) {
+        used += size(i) + LineWidth;
+        if (used - LineWidth > room()) {
             break;
         }
         ++shown;

@@ -10,7 +10,7 @@ namespace quorvel::platform {
 // every cell.
 class GridAxis {
 public:
-    static constexpr int kLineWidth = 1;
+    static constexpr int LineWidth = 1;
 
     void setCount(int count);
     int count() const { return static_cast<int>(m_sizes.size()); }

@@ -73,7 +73,7 @@ Outcome decodeInto(Decompressor& decompressor, std::span<const unsigned char> by
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
-    if (info.image_width > JpegImage::maxSide || info.image_height > JpegImage::maxSide) {
+    if (info.image_width > JpegImage::MaxSide || info.image_height > JpegImage::MaxSide) {
         return Outcome::TooLarge;
     }
     info.out_color_space = JCS_RGB;

@@ -57,13 +57,13 @@ QKeySequence shortCutFromCode(int code) {
         return {};
     }
     Qt::KeyboardModifiers modifiers;
-    if (code & shortCutShift) {
+    if (code & ShortCutShift) {
         modifiers |= Qt::ShiftModifier;
     }
-    if (code & shortCutCtrl) {
+    if (code & ShortCutCtrl) {
         modifiers |= Qt::ControlModifier;
     }
-    if (code & shortCutAlt) {
+    if (code & ShortCutAlt) {
         modifiers |= Qt::AltModifier;
     }
     return QKeySequence(QKeyCombination(modifiers, *key));

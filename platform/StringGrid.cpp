@@ -22,8 +22,8 @@ namespace quorvel::platform {
 namespace {
 
 // How close to a column's right border the title row offers to resize it.
-constexpr int kResizeGrip = 3;
-constexpr int kTextInset = 2;
+constexpr int ResizeGrip = 3;
+constexpr int TextInset = 2;
 
 } // namespace
 
@@ -255,7 +255,7 @@ void StringGrid::paintCell(QPainter& painter, int col, int row, const QRect& rec
     painter.fillRect(rect, painter.brush());
     const QString text = cellText(col, row);
     if (!text.isEmpty()) {
-        painter.drawText(rect.adjusted(kTextInset, 0, -kTextInset, 0),
+        painter.drawText(rect.adjusted(TextInset, 0, -TextInset, 0),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     if (m_onDrawCell) {
@@ -381,7 +381,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (m_resizingCol >= 0) {
-        setColWidth(m_resizingCol, std::max(kMinColWidth, pos.x() - m_cols.start(m_resizingCol)));
+        setColWidth(m_resizingCol, std::max(MinColWidth, pos.x() - m_cols.start(m_resizingCol)));
         return;
     }
     if (m_selecting && (event->buttons() & Qt::LeftButton)) {
@@ -423,7 +423,7 @@ int StringGrid::resizeBorderAt(QPoint pos) const {
     }
     for (const int c : m_cols.visible()) {
         const int border = m_cols.start(c) + m_cols.size(c);
-        if (c >= fixedCols() && std::abs(pos.x() - border) < kResizeGrip) {
+        if (c >= fixedCols() && std::abs(pos.x() - border) < ResizeGrip) {
             return c;
         }
     }

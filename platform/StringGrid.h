@@ -30,7 +30,7 @@ public:
     using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
                                                const QRect& rect, DrawCellState state)>;
 
-    static constexpr int kMinColWidth = 4;
+    static constexpr int MinColWidth = 4;
 
     explicit StringGrid(QWidget* parent = nullptr);
     StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);

@@ -1,4 +1,4 @@
-#include "CellGrid.h"
+#include "table/CellGrid.h"
 
 #include <stdexcept>
 

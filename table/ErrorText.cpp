@@ -1,4 +1,4 @@
-#include "ErrorText.h"
+#include "table/ErrorText.h"
 
 namespace quorvel {
 

@@ -1,6 +1,6 @@
-#include "LineRange.h"
+#include "table/LineRange.h"
 
-#include "TableBytes.h"
+#include "table/TableBytes.h"
 
 namespace quorvel {
 

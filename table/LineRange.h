@@ -1,8 +1,8 @@
 #pragma once
 
-#include "LineNumber.h"
-#include "LineSplitter.h"
-#include "RowFill.h"
+#include "table/LineNumber.h"
+#include "table/LineSplitter.h"
+#include "table/RowFill.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "LineSplitter.h"
+#include "table/LineSplitter.h"
 
 #include <bit>
 #include <cstdint>

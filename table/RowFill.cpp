@@ -1,6 +1,6 @@
-#include "RowFill.h"
+#include "table/RowFill.h"
 
-#include "LineSplitter.h"
+#include "table/LineSplitter.h"
 
 #include <algorithm>
 #include <bit>

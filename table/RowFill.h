@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CellGrid.h"
+#include "table/CellGrid.h"
 
 #include <array>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "RowMask.h"
+#include "table/RowMask.h"
 
-#include "CellGrid.h"
-#include "RowFill.h"
+#include "table/CellGrid.h"
+#include "table/RowFill.h"
 
 namespace quorvel {
 

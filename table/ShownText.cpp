@@ -1,4 +1,4 @@
-#include "ShownText.h"
+#include "table/ShownText.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "TableBytes.h"
+#include "table/TableBytes.h"
 
 namespace quorvel {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileIo.h"
-#include "TableText.h"
+#include "table/TableText.h"
+#include "table/files/FileIo.h"
 
 #include <cstddef>
 #include <cstdint>

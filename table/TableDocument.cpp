@@ -1,9 +1,9 @@
-#include "TableDocument.h"
+#include "table/TableDocument.h"
 
-#include "FileIo.h"
-#include "RowFill.h"
-#include "TableError.h"
-#include "TableText.h"
+#include "table/RowFill.h"
+#include "table/TableText.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CellGrid.h"
-#include "TextBuffer.h"
+#include "table/CellGrid.h"
+#include "table/TextBuffer.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "TableText.h"
+#include "table/TableText.h"
 
-#include "FileIo.h"
-#include "MemoryCheck.h"
-#include "RtfReader.h"
-#include "TableError.h"
+#include "table/files/FileIo.h"
+#include "table/files/MemoryCheck.h"
+#include "table/files/TableError.h"
+#include "table/rtf/RtfReader.h"
 
 #include <cstring>
 #include <memory>

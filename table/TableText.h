@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TextBlock.h"
-#include "TextBuffer.h"
+#include "table/TextBuffer.h"
+#include "table/rtf/TextBlock.h"
 
 #include <cstddef>
 #include <cstdint>

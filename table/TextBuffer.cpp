@@ -1,7 +1,7 @@
-#include "TextBuffer.h"
+#include "table/TextBuffer.h"
 
-#include "LineSplitter.h"
-#include "WorkerThreads.h"
+#include "table/LineSplitter.h"
+#include "table/WorkerThreads.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TextBlock.h"
+#include "table/rtf/TextBlock.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "WorkerThreads.h"
+#include "table/WorkerThreads.h"
 
 #include <system_error>
 

@@ -11,7 +11,7 @@
 #include "platform/StringGrid.h"
 #include "table/RowMask.h"
 #include "table/ShownText.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -39,35 +39,35 @@ QFont formFont() {
 }
 
 // Shortcuts as the form stores them: a key plus the code of each modifier held with it.
-constexpr int Ctrl = platform::shortCutCtrl;
-constexpr int Alt = platform::shortCutAlt;
-constexpr int openShortCut = Ctrl + 'O';
-constexpr int saveShortCut = Ctrl + 'S';
-constexpr int saveAsShortCut = Ctrl + Alt + 'A';
-constexpr int exitShortCut = Ctrl + 'Q';
-constexpr int calcShortCut = Ctrl + Alt + 'C';
-constexpr int copyShortCut = Ctrl + Alt + 'D';
-constexpr int editShortCut = Ctrl + Alt + 'E';
+constexpr int Ctrl = platform::ShortCutCtrl;
+constexpr int Alt = platform::ShortCutAlt;
+constexpr int OpenShortCut = Ctrl + 'O';
+constexpr int SaveShortCut = Ctrl + 'S';
+constexpr int SaveAsShortCut = Ctrl + Alt + 'A';
+constexpr int ExitShortCut = Ctrl + 'Q';
+constexpr int CalcShortCut = Ctrl + Alt + 'C';
+constexpr int CopyShortCut = Ctrl + Alt + 'D';
+constexpr int EditShortCut = Ctrl + Alt + 'E';
 // The numbers the form was saved with.
-static_assert(openShortCut == 16463 && saveShortCut == 16467 && saveAsShortCut == 49217);
-static_assert(exitShortCut == 16465 && calcShortCut == 49219 && copyShortCut == 49220);
-static_assert(editShortCut == 49221);
+static_assert(OpenShortCut == 16463 && SaveShortCut == 16467 && SaveAsShortCut == 49217);
+static_assert(ExitShortCut == 16465 && CalcShortCut == 49219 && CopyShortCut == 49220);
+static_assert(EditShortCut == 49221);
 
-const QString tableFilter = QStringLiteral("LvlTypes.txt|LvlTypes.txt");
-const QString tableName = QStringLiteral("LvlTypes.txt");
+const QString TableFilter = QStringLiteral("LvlTypes.txt|LvlTypes.txt");
+const QString TableName = QStringLiteral("LvlTypes.txt");
 
 // The client area of the stored layout: the outer 595 x 425 less a 4-pixel frame on each
 // side, the 19-pixel caption and the 19-pixel menu bar.
-constexpr int designClientWidth = 587;
-constexpr int designClientHeight = 379;
-constexpr int panelHeight = 29;
+constexpr int DesignClientWidth = 587;
+constexpr int DesignClientHeight = 379;
+constexpr int PanelHeight = 29;
 // Where the window's frame stands at start, and the frame that the stored outer size
 // counts: a 4-pixel border on each side below a 19-pixel caption.
 constexpr QPoint storedPlace(195, 132);
 constexpr QMargins storedFrame(4, 4 + 19, 4, 4);
 // Label1 keeps its centre at this fraction of the panel's width.
-constexpr int labelCentreNum = 51;
-constexpr int labelCentreDen = 587;
+constexpr int LabelCentreNum = 51;
+constexpr int LabelCentreDen = 587;
 
 } // namespace
 
@@ -86,20 +86,20 @@ TForm1::TForm1(QWidget* parent)
     face.setColor(QPalette::Window, face.color(QPalette::Button));
     setPalette(face);
 
-    Open1.setFilter(tableFilter);
-    Open1.setFileName(tableName);
-    Save1.setFilter(tableFilter);
-    Save1.setFileName(tableName);
+    Open1.setFilter(TableFilter);
+    Open1.setFileName(TableName);
+    Save1.setFilter(TableFilter);
+    Save1.setFileName(TableName);
 
     createControls();
     createMenu();
 
-    const int clientWidth = m_layout.scaled(designClientWidth);
+    const int clientWidth = m_layout.scaled(DesignClientWidth);
     // The window lays its menu bar out at the height the bar asks for at that width, which
     // some styles (Windows') make a pixel taller than its size hint.
     const int menuHeight =
         std::max(menuBar()->sizeHint().height(), menuBar()->heightForWidth(clientWidth));
-    resize(clientWidth, m_layout.scaled(designClientHeight) + menuHeight);
+    resize(clientWidth, m_layout.scaled(DesignClientHeight) + menuHeight);
     m_placement.place();
 
     FormCreate();
@@ -134,7 +134,7 @@ void TForm1::createControls() {
 
     Panel1 = new platform::Panel(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(m_layout.scaled(panelHeight));
+    Panel1->setFixedHeight(m_layout.scaled(PanelHeight));
     Panel1->installEventFilter(this);
     layout->addWidget(Panel1);
 
@@ -193,18 +193,18 @@ void TForm1::createMenu() {
          QStringLiteral("&File"),
          0,
          {},
-         {item("OpenO1", "&Open", openShortCut, &TForm1::OpenO1Click),
-          item("SaveS1", "&Save", saveShortCut, &TForm1::SaveS1Click),
-          item("SaveAs1", "Save &As..", saveAsShortCut, &TForm1::SaveAs1Click),
+         {item("OpenO1", "&Open", OpenShortCut, &TForm1::OpenO1Click),
+          item("SaveS1", "&Save", SaveShortCut, &TForm1::SaveS1Click),
+          item("SaveAs1", "Save &As..", SaveAsShortCut, &TForm1::SaveAs1Click),
           MenuItem{QStringLiteral("N1"), QStringLiteral("-"), 0, {}, {}},
-          item("ExitX1", "E&xit", exitShortCut, &TForm1::ExitX1Click)}},
+          item("ExitX1", "E&xit", ExitShortCut, &TForm1::ExitX1Click)}},
         {QStringLiteral("EditT1"),
          QStringLiteral("Edit"),
          0,
          {},
-         {item("CalcQuorvel1", "&Calc Quorvel", calcShortCut, &TForm1::CalcQuorvel1Click),
-          item("CopyQuorvel1", "Copy &Quorvel", copyShortCut, &TForm1::CopyQuorvel1Click),
-          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", editShortCut,
+         {item("CalcQuorvel1", "&Calc Quorvel", CalcShortCut, &TForm1::CalcQuorvel1Click),
+          item("CopyQuorvel1", "Copy &Quorvel", CopyShortCut, &TForm1::CopyQuorvel1Click),
+          item("EditLvlTypestxt1", "&Edit LvlTypes.txt", EditShortCut,
                &TForm1::EditLvlTypestxt1Click)}},
         {QStringLiteral("Help1"),
          QStringLiteral("&Help"),
@@ -244,7 +244,7 @@ void TForm1::placeLabel1() {
     // distance from the left edge: on a wide panel the label stops against Edit1 instead
     // of sliding under it.
     const int centred =
-        FormLayout::centredLeft(Panel1->width(), Label1->width(), labelCentreNum, labelCentreDen);
+        FormLayout::centredLeft(Panel1->width(), Label1->width(), LabelCentreNum, LabelCentreDen);
     Label1->move(std::max(0, std::min(centred, Edit1->x() - Label1->width())), m_layout.scaled(7));
 }
 
@@ -339,8 +339,8 @@ void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rec
     // first pixel column. "MS Sans Serif" leaves that column of every glyph blank; a
     // stand-in font need not (Tahoma under Wine would turn "B0" into "30"), so in fixed
     // cells the text starts right of the edge.
-    constexpr int fixedCellEdge = 1;
-    const QRect textRect = state.fixed ? rect.adjusted(fixedCellEdge, 0, 0, 0) : rect;
+    constexpr int FixedCellEdge = 1;
+    const QRect textRect = state.fixed ? rect.adjusted(FixedCellEdge, 0, 0, 0) : rect;
     canvas.save();
     canvas.setClipRect(rect, Qt::IntersectClip);
     canvas.drawText(textRect,

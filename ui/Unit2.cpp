@@ -14,7 +14,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr Qt::WindowFlags dialogFrame = Qt::Dialog | Qt::WindowTitleHint |
+constexpr Qt::WindowFlags DialogFrame = Qt::Dialog | Qt::WindowTitleHint |
                                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                                         Qt::MSWindowsFixedSizeDialogHint;
 
@@ -26,7 +26,7 @@ QFont pixelFont(const QString& family, int pixelSize) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, dialogFrame) {
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));

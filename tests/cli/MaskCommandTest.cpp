@@ -1,7 +1,7 @@
-#include "Sanitizer.h"
-#include "TempDir.h"
-#include "TextDifference.h"
-#include "table/MemoryCheck.h"
+#include "table/files/MemoryCheck.h"
+#include "tests/support/Sanitizer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextDifference.h"
 
 #include <csignal>
 #include <cstdint>
@@ -16,8 +16,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "ChildProcess.h"
-#include "ProgramCopy.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <cerrno>
 #include <cstring>

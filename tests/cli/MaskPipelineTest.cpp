@@ -1,12 +1,12 @@
 #include "cli/MaskPipeline.h"
 
-#include "TempDir.h"
-#include "TextDifference.h"
 #include "cli/MaskCommand.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextDifference.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

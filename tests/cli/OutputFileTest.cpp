@@ -1,6 +1,6 @@
 #include "cli/OutputFile.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // fixtures/make-fixtures.sh remakes them), read as the window and the batch command read
 // it: each must give the TAB table's lines, names and masks.
 
-#include "ProgramText.h"
-#include "TempDir.h"
 #include "cli/MaskCommand.h"
 #include "table/RowMask.h"
 #include "table/TableDocument.h"
+#include "tests/support/ProgramText.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +39,7 @@ struct Writer {
     bool zeroFallback;
 };
 
-constexpr Writer kWriters[] = {
+constexpr Writer Writers[] = {
     {"levels-tabs.libreoffice.rtf", 0, 0, true},
     {"levels-table.libreoffice.rtf", 0, 1, true},
     {"levels-tabs.abiword.rtf", 0, 0, false},
@@ -175,7 +175,7 @@ TEST_F(RtfFixtureTest, EachWriterGivesTheLinesAndMasksOfTheTabTable) {
     if (!programText("", "")) {
         GTEST_SKIP() << test::noExpectationsForCodePage();
     }
-    for (const Writer& writer : kWriters) {
+    for (const Writer& writer : Writers) {
         SCOPED_TRACE(writer.file);
         TableDocument document;
         document.Load(fixture(writer.file));
@@ -196,7 +196,7 @@ TEST_F(RtfFixtureTest, TheBatchCommandPrintsTheNamesAndMasksOfTheTabTable) {
     if (!programText("", "")) {
         GTEST_SKIP() << test::noExpectationsForCodePage();
     }
-    for (const Writer& writer : kWriters) {
+    for (const Writer& writer : Writers) {
         SCOPED_TRACE(writer.file);
         std::vector<std::string> lines;
         std::vector<std::int32_t> masks;

@@ -2,9 +2,9 @@
 // where each comes from), read as the window and the batch command read it: each must
 // give, line by line, the text a person sees in the word processor.
 
-#include "ProgramText.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
+#include "tests/support/ProgramText.h"
 
 #include <gtest/gtest.h>
 #include <string>

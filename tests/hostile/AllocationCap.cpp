@@ -1,4 +1,4 @@
-#include "AllocationCap.h"
+#include "tests/hostile/AllocationCap.h"
 
 #include <atomic>
 #include <limits>

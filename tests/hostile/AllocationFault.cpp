@@ -1,4 +1,4 @@
-#include "AllocationFault.h"
+#include "tests/hostile/AllocationFault.h"
 
 #include <atomic>
 

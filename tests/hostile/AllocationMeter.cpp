@@ -1,7 +1,7 @@
-#include "AllocationMeter.h"
+#include "tests/hostile/AllocationMeter.h"
 
-#include "AllocationCap.h"
-#include "AllocationFault.h"
+#include "tests/hostile/AllocationCap.h"
+#include "tests/hostile/AllocationFault.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -13,13 +13,13 @@ std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
 
 // Each block carries its size in front, so that delete knows what it gives back.
-constexpr std::size_t kHeader = alignof(std::max_align_t);
+constexpr std::size_t HeaderSize = alignof(std::max_align_t);
 
 void* allocate(std::size_t size) noexcept {
     if (quorvel::test::AllocationFault::failsNow() || quorvel::test::AllocationCap::refuses(size)) {
         return nullptr;
     }
-    void* block = std::malloc(size + kHeader);
+    void* block = std::malloc(size + HeaderSize);
     if (!block) {
         return nullptr;
     }
@@ -28,14 +28,14 @@ void* allocate(std::size_t size) noexcept {
     std::size_t peak = g_peak.load();
     while (live > peak && !g_peak.compare_exchange_weak(peak, live)) {
     }
-    return static_cast<char*>(block) + kHeader;
+    return static_cast<char*>(block) + HeaderSize;
 }
 
 void release(void* pointer) noexcept {
     if (!pointer) {
         return;
     }
-    void* block = static_cast<char*>(pointer) - kHeader;
+    void* block = static_cast<char*>(pointer) - HeaderSize;
     g_live.fetch_sub(*static_cast<std::size_t*>(block));
     std::free(block);
 }

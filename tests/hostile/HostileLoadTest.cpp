@@ -1,11 +1,11 @@
 // Files made to break the loader, each loaded from disk through Load: every one ends in
 // its lines, and the memory it took at its peak grows with the file, not beyond.
 
-#include "AllocationMeter.h"
-#include "TempDir.h"
-#include "TestText.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/hostile/AllocationMeter.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
 
 #include <atomic>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "ImmutableFlag.h"
+#include "tests/hostile/ImmutableFlag.h"
 
 #include <fcntl.h>
 #include <sys/ioctl.h>

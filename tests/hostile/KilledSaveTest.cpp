@@ -1,9 +1,9 @@
 // A save killed at any moment (kill -9, a crash): the table is its old bytes or its new
 // ones, never a mix, and nothing stays beside it that the next save does not remove.
 
-#include "TempDir.h"
-#include "TextDifference.h"
 #include "table/TableDocument.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextDifference.h"
 
 #include <algorithm>
 #include <chrono>

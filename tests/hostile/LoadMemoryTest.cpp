@@ -6,14 +6,14 @@
 // the address space, whose address space is bounded): a check that let such a file through
 // fails the test instead of filling the shared machine's memory.
 
-#include "AllocationCap.h"
-#include "ChildProcess.h"
-#include "Sanitizer.h"
-#include "TempDir.h"
-#include "table/MemoryCheck.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/MemoryCheck.h"
+#include "table/files/TableError.h"
+#include "tests/hostile/AllocationCap.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/Sanitizer.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdint>
 #include <cstdio>

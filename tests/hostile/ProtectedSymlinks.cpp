@@ -1,4 +1,4 @@
-#include "ProtectedSymlinks.h"
+#include "tests/hostile/ProtectedSymlinks.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,10 +4,10 @@
 // that creates a file there with mode 0666 gets. As root, and as an ordinary user in a
 // folder of their own.
 
-#include "ChildProcess.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <acl/libacl.h>
 #include <cerrno>
@@ -77,7 +77,7 @@ struct AclCase {
     std::string acl;
 };
 
-const AclCase aclCases[] = {
+const AclCase AclCases[] = {
     {"a 0660 table without a list", 0660, ""},
     {"a 0640 table without a list", 0640, ""},
     {"a table with a list of its own", 0640,
@@ -87,7 +87,7 @@ const AclCase aclCases[] = {
 // Every case in a folder of the saver's whose default list gives Other read and write.
 std::string saveAll(const TableDocument& document, const TempDir& dir) {
     std::string report;
-    for (const AclCase& c : aclCases) {
+    for (const AclCase& c : AclCases) {
         const std::string table = dir.file("folder/" + std::string(c.name) + ".txt");
         const int fd = ::open(table.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 || ::write(fd, OldText.data(), OldText.size()) < 0 || ::close(fd) != 0 ||

@@ -3,13 +3,13 @@
 // and says why. (A missing folder and a folder as the target are tried at the file level
 // in tests/table.)
 
-#include "AllocationFault.h"
-#include "ChildProcess.h"
-#include "ImmutableFlag.h"
-#include "TempDir.h"
-#include "TextDifference.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/hostile/AllocationFault.h"
+#include "tests/hostile/ImmutableFlag.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TextDifference.h"
 
 #include <filesystem>
 #include <functional>
@@ -164,7 +164,7 @@ struct SaveWay {
     bool secondLink;
     bool immutableFolder;
 };
-constexpr SaveWay saveWays[] = {
+constexpr SaveWay SaveWays[] = {
     {"by replace", false, false},
     {"in place", true, false},
     {"in place, the bytes kept in memory", true, true},
@@ -202,7 +202,7 @@ std::string messageOf(const std::function<void()>& save) {
 // The disk fills up part way (a file size limit in a child process stands for it): the
 // table keeps its bytes and its modification time, whichever way the save took.
 TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
-    for (const SaveWay& way : saveWays) {
+    for (const SaveWay& way : SaveWays) {
         SCOPED_TRACE(way.name);
         TempDir dir;
         const std::string original(64 * 1024, 'o');
@@ -236,7 +236,7 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
 // the in-place save keeps its bytes in memory instead and goes through.
 TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
     TempDir dir;
-    WayTable table(dir, saveWays[1], std::string(128 * 1024, 'o'));
+    WayTable table(dir, SaveWays[1], std::string(128 * 1024, 'o'));
     TableDocument document;
     TempDir::write(dir.file("smaller.txt"), std::string(64 * 1024, 'n'));
     document.Load(dir.file("smaller.txt"));
@@ -254,7 +254,7 @@ TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
 // Memory runs out at each allocation of a save in turn, until one save goes through: every
 // failed one says "Failed to Save Stream" and leaves the disk as it was.
 TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
-    for (const SaveWay& way : saveWays) {
+    for (const SaveWay& way : SaveWays) {
         SCOPED_TRACE(way.name);
         TempDir dir;
         WayTable table(dir, way, "Name\tA\nfirst\t0\n");

@@ -4,11 +4,11 @@
 // whether it points at the user's own table or at a file that Save As would make. A link
 // the user may follow stays a link, and its target is saved.
 
-#include "ChildProcess.h"
-#include "ProtectedSymlinks.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/hostile/ProtectedSymlinks.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ struct LinkCase {
     bool refused;
 };
 
-constexpr LinkCase linkCases[] = {
+constexpr LinkCase LinkCases[] = {
     {"a user, another user's link to their table", Nobody, Other, false, true},
     {"a user, another user's dangling link", Nobody, Other, true, true},
     {"root, another user's link to root's table", 0, Other, false, true},
@@ -74,9 +74,9 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
     if (!protection.isOn()) {
         GTEST_SKIP() << protection.whyNot();
     }
-    for (const LinkCase& c : linkCases) {
+    for (const LinkCase& c : LinkCases) {
         SCOPED_TRACE(c.name);
-        const std::string home = dir.file(std::string("home-") + std::to_string(&c - linkCases));
+        const std::string home = dir.file(std::string("home-") + std::to_string(&c - LinkCases));
         const std::string sticky = home + "-sticky";
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(::chown(home.c_str(), c.saver, c.saver == 0 ? 0 : NoGroup), 0);

@@ -3,10 +3,10 @@
 // one without unnamed files takes them through named temporaries, every way a save goes.
 // As root and as an ordinary user.
 
-#include "ChildProcess.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -5,11 +5,11 @@
 // and refuse what the user may not write. Run as root, as the tests are; the cases of an
 // ordinary user run in a child process that has become one.
 
-#include "ChildProcess.h"
-#include "ImmutableFlag.h"
-#include "TempDir.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/hostile/ImmutableFlag.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
 
 #include <cerrno>
 #include <csignal>

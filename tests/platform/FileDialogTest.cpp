@@ -15,7 +15,7 @@
 namespace quorvel::platform {
 namespace {
 
-const QString lvlTypes = QStringLiteral("LvlTypes.txt");
+const QString LvlTypes = QStringLiteral("LvlTypes.txt");
 
 struct FilterCase {
     const char* filter;
@@ -42,7 +42,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_folder.isValid());
         m_open.setFilter(QStringLiteral("LvlTypes.txt|LvlTypes.txt"));
-        m_open.setFileName(lvlTypes);
+        m_open.setFileName(LvlTypes);
     }
 
     QString path(const QString& name) const { return m_folder.filePath(name); }
@@ -60,12 +60,12 @@ TEST_F(FileDialogTest, FirstShowingOffersTheInitialName) {
     EXPECT_FALSE(shown.save);
     EXPECT_EQ(shown.title, QStringLiteral("Open"));
     EXPECT_EQ(shown.nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
-    EXPECT_EQ(shown.initialName, lvlTypes);
+    EXPECT_EQ(shown.initialName, LvlTypes);
     EXPECT_TRUE(shown.directory.isEmpty());
 }
 
 TEST_F(FileDialogTest, NextShowingStartsFromTheLastConfirmedName) {
-    const QString chosen = path(lvlTypes);
+    const QString chosen = path(LvlTypes);
     m_guard.setNextAnswer(chosen);
     m_guard.setNextAnswer(std::nullopt);
     EXPECT_TRUE(m_open.execute(nullptr));
@@ -75,7 +75,7 @@ TEST_F(FileDialogTest, NextShowingStartsFromTheLastConfirmedName) {
     ASSERT_EQ(m_guard.requests().size(), 2u);
     const FileDialogRequest& second = m_guard.requests()[1];
     EXPECT_EQ(second.directory, m_folder.path());
-    EXPECT_EQ(second.initialName, lvlTypes);
+    EXPECT_EQ(second.initialName, LvlTypes);
 }
 
 TEST_F(FileDialogTest, AConfirmedNameIsHeldAsAFullPath) {
@@ -86,13 +86,13 @@ TEST_F(FileDialogTest, AConfirmedNameIsHeldAsAFullPath) {
 
 TEST_F(FileDialogTest, SaveDialogSaysSo) {
     FileDialog save(FileDialog::Kind::Save);
-    save.setFileName(lvlTypes);
+    save.setFileName(LvlTypes);
     m_guard.setNextAnswer(path(QStringLiteral("copy.txt")));
     EXPECT_TRUE(save.execute(nullptr));
     ASSERT_EQ(m_guard.requests().size(), 1u);
     EXPECT_TRUE(m_guard.requests().front().save);
     EXPECT_EQ(m_guard.requests().front().title, QStringLiteral("Save As"));
-    EXPECT_EQ(m_open.fileName(), lvlTypes) << "each dialog keeps its own name";
+    EXPECT_EQ(m_open.fileName(), LvlTypes) << "each dialog keeps its own name";
 }
 
 // Each guard answers from its own queue: an inner one stands in for the outer one until it
@@ -176,22 +176,22 @@ TEST(FileDialogReal, OpenAcceptsANameThatNamesNoFile) {
     ASSERT_TRUE(folder.isValid());
     FileDialog open(FileDialog::Kind::Open);
     open.setFilter(QStringLiteral("LvlTypes.txt|LvlTypes.txt"));
-    open.setFileName(folder.filePath(lvlTypes));
+    open.setFileName(folder.filePath(LvlTypes));
     bool confirmed = false;
     const RealDialogSeen seen = confirmRealDialog(open, confirmed);
     EXPECT_EQ(seen.fileMode, QFileDialog::AnyFile);
     EXPECT_EQ(seen.acceptMode, QFileDialog::AcceptOpen);
     EXPECT_EQ(seen.nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
-    EXPECT_EQ(seen.selected, QStringList{folder.filePath(lvlTypes)});
+    EXPECT_EQ(seen.selected, QStringList{folder.filePath(LvlTypes)});
     EXPECT_FALSE(seen.askedMore);
     EXPECT_TRUE(confirmed);
-    EXPECT_EQ(open.fileName(), folder.filePath(lvlTypes));
+    EXPECT_EQ(open.fileName(), folder.filePath(LvlTypes));
 }
 
 TEST(FileDialogReal, SaveReplacesAFileWithoutAQuestion) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile existing(folder.filePath(lvlTypes));
+    QFile existing(folder.filePath(LvlTypes));
     ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
     existing.close();
     FileDialog save(FileDialog::Kind::Save);

@@ -1,7 +1,7 @@
 #include "platform/JpegImage.h"
 
-#include "JpegSamples.h"
 #include "platform/JpegError.h"
+#include "tests/platform/JpegSamples.h"
 
 #include <gtest/gtest.h>
 #include <string>

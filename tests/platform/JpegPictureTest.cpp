@@ -1,7 +1,7 @@
 #include "platform/JpegPicture.h"
 
-#include "JpegSamples.h"
 #include "platform/JpegError.h"
+#include "tests/platform/JpegSamples.h"
 
 #include <QFile>
 #include <QTemporaryDir>

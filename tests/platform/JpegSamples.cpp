@@ -1,4 +1,4 @@
-#include "JpegSamples.h"
+#include "tests/platform/JpegSamples.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -11,7 +11,7 @@
 namespace quorvel::platform {
 namespace {
 
-const QString meCaption = QStringLiteral(u"Me\uFF1F\uFF1F");
+const QString MeCaption = QStringLiteral(u"Me\uFF1F\uFF1F");
 
 // Each guard keeps its own record: an inner one takes the boxes until it ends, then the
 // outer one takes them again; with none left the real box shows (MessageBoxReal below).
@@ -21,13 +21,13 @@ TEST(MessageBoxTestGuards, RecordTheBoxesShownWhileTheyAreInForce) {
     {
         MessageBoxTestGuard inner;
         MessageBox::show(
-            {&owner, meCaption, QStringLiteral("Inner"), MessageBoxRequest::Icon::None});
+            {&owner, MeCaption, QStringLiteral("Inner"), MessageBoxRequest::Icon::None});
         ASSERT_EQ(inner.requests().size(), 1u);
         EXPECT_EQ(inner.requests()[0].owner, &owner);
         EXPECT_EQ(inner.requests()[0].text, QStringLiteral("Inner"));
         EXPECT_TRUE(outer.requests().empty());
     }
-    MessageBox::show({nullptr, meCaption, QStringLiteral("Outer"), MessageBoxRequest::Icon::Error});
+    MessageBox::show({nullptr, MeCaption, QStringLiteral("Outer"), MessageBoxRequest::Icon::Error});
     ASSERT_EQ(outer.requests().size(), 1u);
     EXPECT_EQ(outer.requests()[0].text, QStringLiteral("Outer"));
     EXPECT_EQ(outer.requests()[0].icon, MessageBoxRequest::Icon::Error);
@@ -75,9 +75,9 @@ TEST(MessageBoxReal, IsAnOkBoxModalToTheProgram) {
     for (const Case c : {Case{MessageBoxRequest::Icon::None, QMessageBox::NoIcon},
                          Case{MessageBoxRequest::Icon::Error, QMessageBox::Critical}}) {
         QWidget owner;
-        const BoxSeen seen = showRealBox({&owner, meCaption, QStringLiteral("Note"), c.icon});
+        const BoxSeen seen = showRealBox({&owner, MeCaption, QStringLiteral("Note"), c.icon});
         ASSERT_TRUE(seen.shown);
-        EXPECT_EQ(seen.title, meCaption);
+        EXPECT_EQ(seen.title, MeCaption);
         EXPECT_EQ(seen.text, QStringLiteral("Note"));
         EXPECT_EQ(seen.icon, c.shownIcon);
         EXPECT_EQ(seen.buttons, 1);

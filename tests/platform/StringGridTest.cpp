@@ -25,8 +25,8 @@ using quorvel::platform::DrawCellState;
 using quorvel::platform::GridCellStore;
 using quorvel::platform::StringGrid;
 
-constexpr int kCols = 37;
-constexpr int kRows = 39;
+constexpr int Cols = 37;
+constexpr int Rows = 39;
 
 class MemoryCellStore : public GridCellStore {
 public:
@@ -41,10 +41,10 @@ public:
 
 private:
     static std::size_t index(int col, int row) {
-        EXPECT_TRUE(col >= 0 && col < kCols && row >= 0 && row < kRows) << col << "," << row;
-        return static_cast<std::size_t>(row * kCols + col);
+        EXPECT_TRUE(col >= 0 && col < Cols && row >= 0 && row < Rows) << col << "," << row;
+        return static_cast<std::size_t>(row * Cols + col);
     }
-    std::vector<std::string> m_cells = std::vector<std::string>(kCols * kRows);
+    std::vector<std::string> m_cells = std::vector<std::string>(Cols * Rows);
     int m_writes = 0;
 };
 
@@ -67,8 +67,8 @@ protected:
     StringGridTest() : m_layout(&m_window) {
         m_layout.addWidget(&m_grid);
         m_layout.addWidget(&m_next);
-        m_grid.setColCount(kCols);
-        m_grid.setRowCount(kRows);
+        m_grid.setColCount(Cols);
+        m_grid.setRowCount(Rows);
         m_grid.setDefaultColWidth(64);
         m_grid.setDefaultRowHeight(24);
         m_grid.setColWidth(0, 20);
@@ -101,7 +101,7 @@ protected:
     MemoryCellStore m_store;
     QWidget m_window;
     QVBoxLayout m_layout;
-    StringGrid m_grid{kCols, kRows};
+    StringGrid m_grid{Cols, Rows};
     QLineEdit m_next;
 };
 
@@ -165,7 +165,7 @@ TEST_F(StringGridTest, MovesScrollTheCurrentCellIntoViewAndKeepTheFixedCells) {
 
 TEST_F(StringGridTest, PageDownMovesByTheWhollyVisibleRowsAndPageUpReturns) {
     int page = 0;
-    for (int r = m_grid.topRow(); r < kRows; ++r) {
+    for (int r = m_grid.topRow(); r < Rows; ++r) {
         if (m_grid.cellRect(1, r).bottom() < m_grid.viewport()->height()) {
             ++page;
         }
@@ -255,7 +255,7 @@ TEST_F(StringGridTest, ColumnsResizeByTheirRightBorderInTheTitleRowOnly) {
     };
     const Case cases[] = {
         {3, 0, 30, 94}, // a scrolling column
-        {3, 0, -200, StringGrid::kMinColWidth},
+        {3, 0, -200, StringGrid::MinColWidth},
         {2, 0, -20, 44}, // the first scrolling column, m_next to a fixed one
         {0, 0, 30, 20},  // fixed columns keep their widths
         {1, 0, 30, 64},
@@ -459,8 +459,8 @@ TEST_F(StringGridTest, DrawCellHandlerSeesEveryVisibleCellWithItsColours) {
     const QPalette& colours = m_grid.palette();
     const QRect area = m_grid.viewport()->rect();
     int visible = 0;
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kCols; ++c) {
+    for (int r = 0; r < Rows; ++r) {
+        for (int c = 0; c < Cols; ++c) {
             const QRect rect = m_grid.cellRect(c, r);
             const auto found = seen.find({c, r});
             if (rect.isEmpty() || !rect.intersects(area)) {

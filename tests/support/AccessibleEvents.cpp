@@ -1,4 +1,4 @@
-#include "AccessibleEvents.h"
+#include "tests/support/AccessibleEvents.h"
 
 #include <QAccessibleInterface>
 #include <QAccessibleTableCellInterface>

@@ -1,4 +1,4 @@
-#include "ProgramCopy.h"
+#include "tests/support/ProgramCopy.h"
 
 #include <filesystem>
 

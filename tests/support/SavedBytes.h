@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/FileIo.h"
+#include "table/files/FileIo.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/TableError.h"
+#include "table/files/TableError.h"
 
 #include <cstddef>
 #include <functional>

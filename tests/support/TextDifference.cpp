@@ -1,4 +1,4 @@
-#include "TextDifference.h"
+#include "tests/support/TextDifference.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "UserInput.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -86,12 +86,12 @@ void clickKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, con
         Qt::KeyboardModifier modifier;
         Qt::Key key;
     };
-    static constexpr Modifier order[] = {{Qt::ShiftModifier, Qt::Key_Shift},
+    static constexpr Modifier Order[] = {{Qt::ShiftModifier, Qt::Key_Shift},
                                          {Qt::ControlModifier, Qt::Key_Control},
                                          {Qt::AltModifier, Qt::Key_Alt},
                                          {Qt::MetaModifier, Qt::Key_Meta}};
     Qt::KeyboardModifiers held;
-    for (const Modifier& m : order) {
+    for (const Modifier& m : Order) {
         if ((modifiers & m.modifier) && target) {
             sendKey(target, QEvent::KeyPress, m.key, held, {});
             held |= m.modifier;
@@ -103,7 +103,7 @@ void clickKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers, con
     if (target) {
         sendKey(target, QEvent::KeyRelease, key, modifiers, text);
     }
-    for (auto m = std::rbegin(order); m != std::rend(order); ++m) {
+    for (auto m = std::rbegin(Order); m != std::rend(Order); ++m) {
         if ((modifiers & m->modifier) && target) {
             held &= ~m->modifier;
             sendKey(target, QEvent::KeyRelease, m->key, held | m->modifier, {});

@@ -1,12 +1,12 @@
-#include "table/FileIo.h"
+#include "table/files/FileIo.h"
 
-#include "FileReaderBytes.h"
-#include "SavedBytes.h"
-#include "TempDir.h"
-#include "TestText.h"
-#include "TextDifference.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/support/FileReaderBytes.h"
+#include "tests/support/SavedBytes.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
+#include "tests/support/TextDifference.h"
 
 #include <filesystem>
 #include <functional>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #ifndef _WIN32
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,12 +1,12 @@
 #include "table/LineRange.h"
 
-#include "TempDir.h"
-#include "TestText.h"
 #include "table/LineSplitter.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
 #include "table/TextBuffer.h"
+#include "table/files/TableError.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "table/RtfReader.h"
+#include "table/rtf/RtfReader.h"
 
-#include "ProgramText.h"
-#include "TestText.h"
-#include "table/RtfKeyword.h"
+#include "table/rtf/RtfKeyword.h"
+#include "tests/support/ProgramText.h"
+#include "tests/support/TestText.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "table/TableDocument.h"
 
-#include "CrLfText.h"
-#include "Sanitizer.h"
-#include "TempDir.h"
-#include "TestText.h"
-#include "TextDifference.h"
 #include "table/RowMask.h"
-#include "table/TableError.h"
+#include "table/files/TableError.h"
+#include "tests/support/CrLfText.h"
+#include "tests/support/Sanitizer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestText.h"
+#include "tests/support/TextDifference.h"
 
 #include <fstream>
 #include <functional>
@@ -14,7 +14,7 @@
 #include <random>
 #include <vector>
 #ifndef _WIN32
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <sys/resource.h>
 #include <sys/stat.h>

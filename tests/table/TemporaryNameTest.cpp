@@ -1,7 +1,7 @@
 // The names of a save's temporaries, as Linux (bytes) and Windows (UTF-16) spell them:
 // both are tried here, so that the Windows form is checked on Linux too.
 
-#include "table/TemporaryName.h"
+#include "table/files/TemporaryName.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "table/TextBuffer.h"
 
-#include "CrLfText.h"
+#include "tests/support/CrLfText.h"
 
 #include <gtest/gtest.h>
 #include <random>

@@ -1,8 +1,8 @@
-#include "AccessibleEvents.h"
-#include "ModalRun.h"
 #include "platform/JpegImage.h"
 #include "platform/JpegPicture.h"
 #include "platform/Panel.h"
+#include "tests/support/AccessibleEvents.h"
+#include "tests/support/ModalRun.h"
 #include "tests/support/UserInput.h"
 #include "ui/Unit2.h"
 
@@ -91,7 +91,7 @@ struct LabelCase {
     QPoint design;
 };
 
-const LabelCase labelCases[] = {
+const LabelCase LabelCases[] = {
     {"ProductName", "Quorvel Calc", 16, {120, 8}},
     {"Version", "Version 2.0Alpha", 16, {112, 32}},
     {"Comments",
@@ -102,7 +102,7 @@ const LabelCase labelCases[] = {
 };
 
 TEST_F(AboutBoxTest, LabelsShowTheirCaptionsInComicSansAtTheirPlaces) {
-    for (const LabelCase& c : labelCases) {
+    for (const LabelCase& c : LabelCases) {
         SCOPED_TRACE(c.name);
         const auto* label = box.findChild<QLabel*>(c.name);
         ASSERT_NE(label, nullptr);

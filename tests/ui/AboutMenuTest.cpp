@@ -1,4 +1,4 @@
-#include "ModalRun.h"
+#include "tests/support/ModalRun.h"
 #include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/Unit2.h"

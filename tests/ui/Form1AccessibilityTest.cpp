@@ -1,8 +1,8 @@
 // The window as a screen reader reads it: the grid as a table of cells with its headers,
 // the cursor as the focused cell, the selection, and what Open and edits tell.
-#include "AccessibleEvents.h"
-#include "Form1Fixture.h"
+#include "tests/support/AccessibleEvents.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/Form1Fixture.h"
 
 #include <QAccessible>
 #include <QAccessibleEditableTextInterface>

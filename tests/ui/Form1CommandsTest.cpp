@@ -1,7 +1,7 @@
 // The window's commands, driven from outside as a person would use them.
-#include "FileBytes.h"
-#include "Form1Fixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/Form1Fixture.h"
 
 #include <QApplication>
 #include <QClipboard>

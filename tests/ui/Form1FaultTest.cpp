@@ -1,7 +1,7 @@
 // A failed command leaves the window usable for the next one.
-#include "FileBytes.h"
-#include "Form1Fixture.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/Form1Fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Form1Fixture.h"
+#include "tests/ui/Form1Fixture.h"
 
 #include "tests/support/UserInput.h"
 

@@ -1,7 +1,7 @@
 // Tables opened from outside the window: named on the command line or dropped on it.
-#include "Form1Fixture.h"
 #include "platform/FilePath.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/Form1Fixture.h"
 #include "ui/StartUp.h"
 
 #include <QApplication>

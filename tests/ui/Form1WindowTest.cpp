@@ -1,7 +1,7 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
-#include "Form1Fixture.h"
 #include "platform/ShortCutCode.h"
 #include "tests/support/UserInput.h"
+#include "tests/ui/Form1Fixture.h"
 
 #include <QApplication>
 #include <QFile>

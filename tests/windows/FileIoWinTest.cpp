@@ -1,8 +1,8 @@
-#include "FileReaderBytes.h"
-#include "SavedBytes.h"
-#include "table/FileIo.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
+#include "tests/support/FileReaderBytes.h"
+#include "tests/support/SavedBytes.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -228,9 +228,9 @@ TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
         }
         const std::string table = inPlace ? second : path("plain.txt");
         write(table, "old\r\n");
-        constexpr DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
         {
-            const OtherProgramHandle writer(table, GENERIC_WRITE, all);
+            const OtherProgramHandle writer(table, GENERIC_WRITE, ShareAll);
             ASSERT_TRUE(writer.open());
             EXPECT_EQ(messageOf([&] { FileReader opened(table); }), "Cannot open file " + table);
             EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
@@ -238,7 +238,7 @@ TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
         }
         EXPECT_EQ(bytesOf(table), "old\r\n");
         {
-            const OtherProgramHandle reader(table, GENERIC_READ, all);
+            const OtherProgramHandle reader(table, GENERIC_READ, ShareAll);
             ASSERT_TRUE(reader.open());
             EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
                       inPlace ? "Cannot create file " + table : "");

@@ -2,10 +2,10 @@
 // system's own, and a file larger than all the memory Windows could commit ends in
 // "Failed to Load Stream" with the lines before it kept. The file is larger than the
 // commit limit, so that even a load that went ahead could not fill the machine.
-#include "TempDir.h"
-#include "table/MemoryCheck.h"
 #include "table/TableDocument.h"
-#include "table/TableError.h"
+#include "table/files/MemoryCheck.h"
+#include "table/files/TableError.h"
+#include "tests/support/TempDir.h"
 
 #include <algorithm>
 #include <cstdint>

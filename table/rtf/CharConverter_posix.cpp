@@ -1,0 +1,169 @@
+#include "table/rtf/CharConverter.h"
+
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+
+const iconv_t NoConversion = reinterpret_cast<iconv_t>(-1);
+
+// One conversion opened by iconv_open, closed with the object.
+class Conversion {
+public:
+    Conversion() = default;
+    explicit Conversion(iconv_t cd) : m_cd(cd) {}
+    Conversion(const Conversion&) = delete;
+    Conversion& operator=(const Conversion&) = delete;
+    Conversion& operator=(Conversion&& other) noexcept {
+        std::swap(m_cd, other.m_cd);
+        return *this;
+    }
+    ~Conversion() {
+        if (m_cd != NoConversion) {
+            iconv_close(m_cd);
+        }
+    }
+
+    // NoConversion when the code page is not known.
+    iconv_t get() const { return m_cd; }
+
+private:
+    iconv_t m_cd = NoConversion;
+};
+
+// glibc's name of a Windows code page: "CP" and the number for nearly all of them. The
+// Macintosh double-byte ones, which glibc lacks, are the standards they extend: Mac
+// Japanese is Shift JIS, Mac Korean EUC-KR, Mac Chinese Big5 and GB 2312.
+std::string iconvName(unsigned codePage) {
+    struct Named {
+        unsigned codePage;
+        const char* name;
+    };
+    static constexpr Named KnownNames[] = {
+        {10000, "MACINTOSH"},    {10001, "SHIFT_JIS"},
+        {10002, "BIG5"},         {10003, "EUC-KR"},
+        {10007, "MAC-CYRILLIC"}, {10008, "EUC-CN"},
+        {10017, "MAC-UK"},       {10029, "MAC-CENTRALEUROPE"},
+        {10079, "MAC-IS"},       {20127, "ASCII"},
+        {20866, "KOI8-R"},       {21866, "KOI8-U"},
+        {28591, "ISO-8859-1"},   {28592, "ISO-8859-2"},
+        {28595, "ISO-8859-5"},   {28597, "ISO-8859-7"},
+        {28605, "ISO-8859-15"},  {51932, "EUC-JP"},
+        {51949, "EUC-KR"},       {54936, "GB18030"},
+        {65001, "UTF-8"},
+    };
+    for (const Named& n : KnownNames) {
+        if (n.codePage == codePage) {
+            return n.name;
+        }
+    }
+    return "CP" + std::to_string(codePage);
+}
+
+// UTF-8 by hand: the program's text on Linux, where every character fits.
+bool appendUtf8(char32_t c, std::string& out) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        return false;
+    }
+    auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
+    if (c < 0x80) {
+        put(c);
+    } else if (c < 0x800) {
+        put(0xC0 | (c >> 6));
+        put(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        put(0xE0 | (c >> 12));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    } else {
+        put(0xF0 | (c >> 18));
+        put(0x80 | ((c >> 12) & 0x3F));
+        put(0x80 | ((c >> 6) & 0x3F));
+        put(0x80 | (c & 0x3F));
+    }
+    return true;
+}
+
+} // namespace
+
+// The last few conversions opened, since a document switches between a few code pages at
+// most: opening one is far dearer than converting a character.
+struct CharConverter::Native {
+    struct Cached {
+        unsigned codePage = 0;
+        Conversion conversion;
+        bool open = false; // an unknown code page is remembered as unknown
+    };
+
+    // NoConversion when the code page is not known.
+    iconv_t conversionFor(unsigned codePage) {
+        for (Cached& cached : cache) {
+            if (cached.open && cached.codePage == codePage) {
+                return cached.conversion.get();
+            }
+        }
+        Cached& cached = cache[next];
+        next = (next + 1) % cache.size();
+        cached.conversion = Conversion(iconv_open("UTF-8", iconvName(codePage).c_str()));
+        cached.codePage = codePage;
+        cached.open = true;
+        return cached.conversion.get();
+    }
+
+    std::array<Cached, 8> cache;
+    std::size_t next = 0;
+};
+
+CharConverter::CharConverter() : m_native(std::make_unique<Native>()) {}
+
+CharConverter::~CharConverter() = default;
+
+bool CharConverter::knows(unsigned codePage) {
+    return m_native->conversionFor(codePage) != NoConversion;
+}
+
+CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::string_view bytes,
+                                                        std::string& out) {
+    const iconv_t cd = m_native->conversionFor(codePage);
+    if (cd == NoConversion) {
+        return Result::Invalid;
+    }
+    char input[4];
+    if (bytes.empty() || bytes.size() > sizeof input) {
+        return Result::Invalid;
+    }
+    bytes.copy(input, bytes.size());
+    // One character gives at most 4 bytes of UTF-8; the rest is room for a decoder that
+    // holds a character back to combine it with the next one and gives both at the end.
+    char output[16];
+    char* in = input;
+    std::size_t inLeft = bytes.size();
+    char* outAt = output;
+    std::size_t outLeft = sizeof output;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+        return errno == EINVAL ? Result::Incomplete : Result::Invalid;
+    }
+    if (inLeft != 0 ||
+        iconv(cd, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
+        return Result::Invalid;
+    }
+    // One character of a code page is one of Unicode's: at most 3 bytes of UTF-8 for each
+    // byte read, which keeps the text within a bound of the document's size.
+    const auto made = static_cast<std::size_t>(outAt - output);
+    if (made == 0 || made > 3 * bytes.size()) {
+        return Result::Invalid;
+    }
+    out.append(output, made);
+    return Result::Done;
+}
+
+bool CharConverter::appendUnicode(char32_t c, std::string& out) {
+    return appendUtf8(c, out);
+}
+
+} // namespace quorvel

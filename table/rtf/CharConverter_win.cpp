@@ -1,0 +1,107 @@
+#include "table/rtf/CharConverter.h"
+
+#include <windows.h>
+
+namespace quorvel {
+
+namespace {
+
+// How many bytes a UTF-8 character has that begins with lead; 0 for no lead byte.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+// UTF-16 into the ANSI code page. A character it lacks is never replaced by a look-alike
+// (a full-width digit by a plain one): the caller decides what stands for it.
+CharConverter::Result appendWide(unsigned programCodePage, const wchar_t* wide, int count,
+                                 std::string& out) {
+    char bytes[16];
+    BOOL lacking = FALSE;
+    // UTF-8 has every character, and the flags and the replacement are refused for it.
+    const bool utf8 = programCodePage == CP_UTF8;
+    const int made = ::WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, count,
+                                           bytes, sizeof bytes, nullptr, utf8 ? nullptr : &lacking);
+    if (made <= 0 || lacking) {
+        return CharConverter::Result::Lacking;
+    }
+    out.append(bytes, static_cast<std::size_t>(made));
+    return CharConverter::Result::Done;
+}
+
+} // namespace
+
+// The ANSI code page, the program's own, as it was when the converter was made.
+struct CharConverter::Native {
+    unsigned programCodePage = ::GetACP();
+};
+
+CharConverter::CharConverter() : m_native(std::make_unique<Native>()) {}
+
+CharConverter::~CharConverter() = default;
+
+bool CharConverter::knows(unsigned codePage) {
+    return ::IsValidCodePage(codePage) != 0;
+}
+
+CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::string_view bytes,
+                                                        std::string& out) {
+    if (bytes.empty() || bytes.size() > 4 || !knows(codePage)) {
+        return Result::Invalid;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (codePage == CP_UTF8) {
+        const std::size_t length = utf8Length(lead);
+        if (length == 0) {
+            return Result::Invalid;
+        }
+        if (bytes.size() < length) {
+            return Result::Incomplete;
+        }
+    } else if (bytes.size() == 1 && ::IsDBCSLeadByteEx(codePage, lead)) {
+        return Result::Incomplete;
+    }
+    const int size = static_cast<int>(bytes.size());
+    wchar_t wide[4];
+    int count = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, wide, 4);
+    if (count == 0 && ::GetLastError() == ERROR_INVALID_FLAGS) {
+        count = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide, 4);
+    }
+    if (count <= 0) {
+        return Result::Invalid;
+    }
+    if (codePage == m_native->programCodePage) {
+        out.append(bytes); // already the program's own
+        return Result::Done;
+    }
+    return appendWide(m_native->programCodePage, wide, count, out);
+}
+
+bool CharConverter::appendUnicode(char32_t c, std::string& out) {
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+        return false;
+    }
+    wchar_t wide[2];
+    int count = 1;
+    if (c < 0x10000) {
+        wide[0] = static_cast<wchar_t>(c);
+    } else {
+        wide[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+        wide[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
+    }
+    return appendWide(m_native->programCodePage, wide, count, out) == Result::Done;
+}
+
+} // namespace quorvel
