@@ -6,6 +6,7 @@
 
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
+#include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -22,13 +23,9 @@
 namespace quorvel {
 namespace {
 
+using namespace test::saves;
 using test::asUser;
 using test::TempDir;
-
-// Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = test::Nobody.uid;
-constexpr gid_t NoGroup = test::Nobody.gid;
-constexpr uid_t Other = test::Other.uid;
 
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";

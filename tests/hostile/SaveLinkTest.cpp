@@ -7,6 +7,7 @@
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
 #include "tests/hostile/ProtectedSymlinks.h"
+#include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -19,15 +20,11 @@
 namespace quorvel {
 namespace {
 
+using namespace test::saves;
 using test::asUser;
 using test::ProtectedSymlinks;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = test::Nobody.uid;
-constexpr gid_t NoGroup = test::Nobody.gid;
-constexpr uid_t Other = test::Other.uid;
 
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
@@ -50,15 +47,6 @@ constexpr LinkCase LinkCases[] = {
     {"a user, their own dangling link", Nobody, Nobody, true, false},
     {"a user, a link of the folder's owner", Nobody, 0, false, false},
 };
-
-std::string saveMessage(const TableDocument& document, const std::string& path) {
-    try {
-        document.Save(path);
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
-}
 
 TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
     if (::geteuid() != 0) {

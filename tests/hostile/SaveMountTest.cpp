@@ -5,6 +5,7 @@
 
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
+#include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -31,24 +32,12 @@
 namespace quorvel {
 namespace {
 
+using namespace test::saves;
 using test::asUser;
 using test::TempDir;
 
-// Ordinary users with no rights on the test's files.
-constexpr uid_t Nobody = test::Nobody.uid;
-constexpr gid_t NoGroup = test::Nobody.gid;
-
 const std::string OldText = "Name\tA\nfirst\t0\n";
 const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
-
-std::string saveMessage(const TableDocument& document, const std::string& path) {
-    try {
-        document.Save(path);
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
-}
 
 // Runs action in a child of its own mount namespace after mount(); "skip: why" when the
 // test may not mount.

@@ -8,6 +8,7 @@
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
 #include "tests/hostile/ImmutableFlag.h"
+#include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -36,16 +37,11 @@
 namespace quorvel {
 namespace {
 
+using namespace test::saves;
 using test::asUser;
 using test::ImmutableFlag;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Ordinary users with no rights on the test's files: nobody, and one more.
-constexpr uid_t Nobody = test::Nobody.uid;
-constexpr gid_t NoGroup = test::Nobody.gid;
-constexpr uid_t Other = test::Other.uid;
-constexpr gid_t OtherGroup = test::Other.gid;
 
 // Lone LFs, so that a save that got through shows: it writes CR LF.
 const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
@@ -55,16 +51,6 @@ struct stat statOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st;
-}
-
-// The message of the save, or "" when it went through.
-std::string saveMessage(const TableDocument& document, const std::string& path) {
-    try {
-        document.Save(path);
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
 }
 
 // How a save went: the way it took shows in the table's inode number.

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "table/TableDocument.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestText.h"
+
+#include <string>
+#include <sys/types.h>
+
+// What the tests of the ways a save takes share.
+namespace quorvel::test::saves {
+
+// Ordinary users with no rights on the test's files, as the system's calls take them:
+// nobody, and one more.
+inline constexpr uid_t Nobody = test::Nobody.uid;
+inline constexpr gid_t NoGroup = test::Nobody.gid;
+inline constexpr uid_t Other = test::Other.uid;
+inline constexpr gid_t OtherGroup = test::Other.gid;
+
+// The message of a save of document to path, or "" when it went through.
+inline std::string saveMessage(const TableDocument& document, const std::string& path) {
+    return errorOf([&] { document.Save(path); });
+}
+
+} // namespace quorvel::test::saves
