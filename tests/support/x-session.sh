@@ -1,8 +1,11 @@
 # Sourced by the scripts that drive the built program on a virtual X display. The caller
-# defines fail MESSAGE (what a failed check does) before calling these.
+# defines fail MESSAGE (what a failed check does) before calling these, or has
+# openbox_session define it.
 #   start_xvfb WORKDIR      starts Xvfb on a free display (1280 x 1024) and exports DISPLAY
 #   start_openbox WORKDIR   starts the openbox window manager there (its pid in wm_pid) and
 #                           waits until it manages the screen
+#   openbox_session WORKDIR both, ended with the script, and a fail that counts and goes on
+#   end_session             fails the script when a check of openbox_session's failed
 #   find_window PATTERN [TRIES]  waits (TRIES tenths of a second, 200 unless given) for a
 #                           shown window whose caption matches, prints its id
 #   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
@@ -35,6 +38,34 @@ start_openbox() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
+}
+
+# Sets up the session a script drives the program in under openbox: Xvfb and the window
+# manager, both ended with the script, as is every pid added to session_pids; and a fail
+# that says what failed, keeps a screenshot of the screen in WORK and counts it in
+# $failures, so that the script goes on to its other checks and ends with end_session.
+openbox_session() {
+    session_work=$1
+    session_pids=()
+    trap 'for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+    start_xvfb "$session_work"
+    session_pids+=("$xvfb_pid")
+    start_openbox "$session_work"
+    session_pids+=("$wm_pid")
+    failures=0
+    fail() {
+        echo "FAIL: $*" >&2
+        import -window root "$session_work/failure-$failures.png" 2>/dev/null || true
+        failures=$((failures + 1))
+    }
+}
+
+# Ends a script of openbox_session: it fails when any check did.
+end_session() {
+    [ "$failures" -eq 0 ] || {
+        echo "$failures check(s) failed; screenshots in $session_work" >&2
+        exit 1
+    }
 }
 
 # xdotool's own --sync gives up with BadWindow when another window vanishes during its

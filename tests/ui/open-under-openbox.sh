@@ -18,26 +18,10 @@ done
 
 rm -rf "$work"
 mkdir -p "$work"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../support/x-session.sh"
 source "$(dirname "$0")/../support/test-table.sh"
-start_xvfb "$work"
-pids+=("$xvfb_pid")
 export QT_SCALE_FACTOR=2
-start_openbox "$work"
-pids+=("$wm_pid")
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$work/failure-$failures.png" 2>/dev/null || true
-    failures=$((failures + 1))
-}
+openbox_session "$work"
 
 # The window with its frame, as the window manager drew it, must lie on the screen.
 expect_on_screen() {
@@ -60,7 +44,7 @@ write_table "$table" "First"
 echo "-- quorvel TABLE"
 "$quorvel" "$table" >"$work/open.log" 2>&1 &
 app=$!
-pids+=("$app")
+session_pids+=("$app")
 if window=$(find_window "^Calc Quorvel  $table\$"); then
     expect_on_screen "$window"
     xdotool windowfocus --sync "$window"
@@ -78,7 +62,7 @@ echo "-- quorvel MISSING"
 missing="$work/missing.txt"
 "$quorvel" "$missing" >"$work/missing.log" 2>&1 &
 app=$!
-pids+=("$app")
+session_pids+=("$app")
 if box=$(find_window '^Quorvel$'); then
     find_window '^Calc Quorvel$' >/dev/null || fail "the main window is not captioned 'Calc Quorvel'"
     import -window root "$work/error-box.png"
@@ -94,9 +78,9 @@ fi
 echo "-- a file dropped on the grid"
 "$quorvel" >"$work/drop.log" 2>&1 &
 app=$!
-pids+=("$app")
+session_pids+=("$app")
 "$drag_source" "$table" >"$work/drag.log" 2>&1 &
-pids+=($!)
+session_pids+=($!)
 if window=$(find_window '^Quorvel Calc$') && source=$(find_window '^Drag source$'); then
     eval "$(xdotool getwindowgeometry --shell "$source" | sed 's/^/source_/')"
     eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/main_/')"
@@ -121,5 +105,5 @@ else
     fail "no main window or no drag source"
 fi
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed; screenshots in $work" >&2; exit 1; }
+end_session
 echo "PASS (screenshots in $work)"

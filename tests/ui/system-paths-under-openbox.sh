@@ -21,24 +21,8 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/../support/x-session.sh"
-start_xvfb "$work"
-pids+=("$xvfb_pid")
-start_openbox "$work"
-pids+=("$wm_pid")
-
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    import -window root "$work/failure-$failures.png" 2>/dev/null || true
-    failures=$((failures + 1))
-}
+openbox_session "$work"
 
 # table FILE BIT0 [EXTRA_LINES]: a table whose first data line has only bit 0 as given
 # (1 or 0), then EXTRA_LINES short lines; lines end in LF alone, which Save turns into
@@ -65,7 +49,7 @@ start() {
     shift
     "$@" >"$work/$label.log" 2>&1 &
     app=$!
-    pids+=("$app")
+    session_pids+=("$app")
 }
 
 # The main window focused, its row 1 computed and copied: the clipboard holds its mask.
@@ -166,5 +150,5 @@ for way in replace in-place; do
     wait_for_exit "$app"
 done
 
-[ "$failures" -eq 0 ] || { echo "$failures check(s) failed; screenshots in $work" >&2; exit 1; }
+end_session
 echo "PASS (screenshots in $work)"
