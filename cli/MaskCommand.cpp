@@ -129,7 +129,8 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
             range.read(
                 bytes, begin,
                 std::min<std::uint64_t>(begin + MaskPipeline::DefaultRangeSize, bytes.size()));
-            if (lineIndex - firstLine < range.lineCount()) {
+            const std::size_t lineCount = range.lineCount();
+            if (lineIndex - firstLine < lineCount) {
                 std::uint64_t index = firstLine;
                 range.forEachLine([&](std::string_view line) {
                     if (index++ == lineIndex) {
@@ -139,7 +140,7 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
                 found = true;
                 break;
             }
-            firstLine += range.lineCount();
+            firstLine += lineCount;
         }
         if (!found) {
             bytes.ensureUnchanged(); // the whole file was read
