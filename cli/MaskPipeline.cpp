@@ -1,14 +1,12 @@
 #include "cli/MaskPipeline.h"
 
-#include "table/LineNumber.h"
+#include "cli/RowPrinter.h"
 #include "table/LineRange.h"
 #include "table/MaskScan.h"
 #include "table/RowFill.h"
 #include "table/TableBytes.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 
 namespace quorvel {
 
@@ -27,28 +25,13 @@ std::uint64_t rangeTag(std::uint64_t state) {
 
 // The most the lines of a range can print: each its number, two TABs, a mask of at most
 // 11 characters and an LF, and their names, which lie apart within the range and the
-// head of the line that crosses its end.
+// head of the line that crosses its end; and the room the printer needs past them.
 std::size_t mostPrinted(std::size_t lineCount, std::uint64_t lastNumber, std::size_t rangeSize) {
     std::size_t digits = 1;
     for (; lastNumber >= 10; lastNumber /= 10) {
         ++digits;
     }
-    return lineCount * (digits + 14) + rangeSize + RowFill::MaxLineLength;
-}
-
-// Prints one row at at, which has room for it; returns the end of what it printed.
-char* printRow(std::string_view number, std::string_view text, const MaskScan::Row& row, char* at) {
-    std::memcpy(at, number.data(), number.size());
-    at += number.size();
-    *at++ = '\t';
-    if (row.nameLength != 0) {
-        std::memcpy(at, text.data() + row.begin, row.nameLength);
-        at += row.nameLength;
-    }
-    *at++ = '\t';
-    at = std::to_chars(at, at + 11, row.mask).ptr;
-    *at++ = '\n';
-    return at;
+    return lineCount * (digits + 14) + rangeSize + RowFill::MaxLineLength + RowPrinter::Slack;
 }
 
 } // namespace
@@ -149,15 +132,15 @@ bool MaskPipeline::print(std::size_t k, LineRange& range, std::span<MaskScan::Ro
     }
     char* const out = block.text.get();
     char* at = out;
-    LineNumber number(lineIndex + 1);
+    RowPrinter printer(text, lineIndex + 1);
     std::size_t i = 0;
     if (lineIndex == 0 && scanned.rows > 0) {
-        number.next(); // line 0 is the title line
+        printer.skip(); // line 0 is the title line
         i = 1;
     }
     for (;;) {
-        for (; i < scanned.rows; ++i, number.next()) {
-            at = printRow(number.text(), text, rows[i], at);
+        for (; i < scanned.rows; ++i) {
+            at = printer.print(rows[i], at);
         }
         if (scanned.next >= range.to()) {
             break;

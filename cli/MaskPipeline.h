@@ -25,9 +25,9 @@ class TableBytes;
 // table is cut into ranges of bytes that workers take in order: each reads its range,
 // scans its lines for their names and masks (MaskScan), which counts them, learns from
 // the counts of the ranges before it the number of its first line, and prints its lines
-// into an output block of its own. Whoever completes a block writes, if no one else is
-// writing, every complete block next in order at once; the others go on to their next
-// range. No lock is taken on the way: a worker waits only for a count it
+// into an output block of its own (RowPrinter). Whoever completes a block writes, if no
+// one else is writing, every complete block next in order at once; the others go on to
+// their next range. No lock is taken on the way: a worker waits only for a count it
 // needs, or for a block to be free when the output cannot keep up. A fixed number of
 // blocks is in use at once, so memory stays bounded whatever the file's size or shape.
 // The calling thread is one of the workers: when no thread can be started the table is
