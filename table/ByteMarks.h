@@ -70,7 +70,7 @@ struct BaselineMarks {
     }
 };
 
-#if defined(__SSE2__) && defined(__GNUC__)
+#if defined(__SSE2__) && defined(__GNUC__) && !defined(QUORVEL_BASELINE_ONLY)
 // Where the processor has them, 32 bytes compared at once and the instructions that count
 // and gather bits (AVX2, BMI2, POPCNT), which the x86-64 every build is for may lack. What
 // uses them is compiled for them (QUORVEL_WIDE_TARGET) and called only where supported()
