@@ -109,7 +109,9 @@ struct WideMarks {
                __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
     }
     // AMD's processors before Zen 3 gather bits slowly, by microcode.
-    static bool gathersFast() { return !__builtin_cpu_is("amdfam17h"); }
+    static bool gathersFast() {
+        return !__builtin_cpu_is("amdfam15h") && !__builtin_cpu_is("amdfam17h");
+    }
 };
 #endif
 
