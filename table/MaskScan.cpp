@@ -16,7 +16,7 @@ constexpr std::size_t TabsRead = 33;
 
 // Ways to number the "0" cells of a stretch by the TABs before them. Each adds to zeros
 // bit n for TAB n (from count on) that "0" and a TAB follow, and counts the stretch's
-// TABs into count, exactly as far as TabsRead.
+// TABs into count, exactly while they are fewer than TabsRead.
 
 // Each TAB taken off the mask in turn.
 struct WalkTabs {

@@ -9,10 +9,10 @@ namespace quorvel {
 
 // What the batch command prints of each line, found without cutting the line into cells:
 // where its first cell ends and its row mask, the same that RowFill and RowMask give for
-// the line's first RowFill::MaxLineLength characters. One pass of 64 bytes at a time
-// takes the TABs, the breaks and the TABs that "0" and a TAB follow as bit masks; the
-// "0" cells are numbered by the TABs before them, counted, and the pass leaves a line
-// once its break is found, its 33 TABs that the mask reads ahead of it.
+// the line's first RowFill::MaxLineLength characters. One pass of a stretch of bytes at
+// a time (ByteMarks) takes the TABs, the breaks and the TABs that "0" and a TAB follow as
+// bit masks; the "0" cells are numbered by the TABs before them, counted, and the pass
+// leaves a line once its break is found, and the 33 TABs that the mask reads before it.
 class MaskScan {
 public:
     struct Row {
