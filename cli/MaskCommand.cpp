@@ -133,7 +133,8 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
     for (std::uint64_t begin = 0; begin < bytes.size(); begin += MaskPipeline::DefaultRangeSize) {
         range.read(bytes, begin,
                    std::min<std::uint64_t>(begin + MaskPipeline::DefaultRangeSize, bytes.size()));
-        if (lineIndex - firstLine < range.lineCount()) {
+        const std::size_t lineCount = range.lineCount();
+        if (lineIndex - firstLine < lineCount) {
             std::uint64_t index = firstLine;
             range.forEachLine([&](std::string_view line) {
                 if (index++ == lineIndex) {
@@ -143,7 +144,7 @@ int MaskCommand::printOne(const std::string& path, std::size_t lineIndex) {
             found = true;
             break;
         }
-        firstLine += range.lineCount();
+        firstLine += lineCount;
     }
     if (!found) {
         bytes.ensureUnchanged(); // the whole file was read

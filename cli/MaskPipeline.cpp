@@ -1,13 +1,12 @@
 #include "cli/MaskPipeline.h"
 
+#include "cli/RowPrinter.h"
 #include "table/LineRange.h"
+#include "table/MaskScan.h"
 #include "table/RowFill.h"
-#include "table/RowMask.h"
 #include "table/TableBytes.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstring>
 
 namespace quorvel {
 
@@ -24,33 +23,15 @@ std::uint64_t rangeTag(std::uint64_t state) {
     return state & ~(StopBit | 3u);
 }
 
-// The most one line can print: its number, its name, two TABs, the mask and the LF.
 // The most the lines of a range can print: each its number, two TABs, a mask of at most
 // 11 characters and an LF, and their names, which lie apart within the range and the
-// head of the line that crosses its end.
+// head of the line that crosses its end; and the room the printer needs past them.
 std::size_t mostPrinted(std::size_t lineCount, std::uint64_t lastNumber, std::size_t rangeSize) {
     std::size_t digits = 1;
     for (; lastNumber >= 10; lastNumber /= 10) {
         ++digits;
     }
-    return lineCount * (digits + 14) + rangeSize + RowFill::MaxLineLength;
-}
-
-// Prints one row at out, which has room for it; returns the end of what it printed.
-char* printRow(const RowFill& row, char* at) {
-    const std::string_view number = row.cell(0);
-    const std::string_view name = row.cell(1);
-    std::memcpy(at, number.data(), number.size());
-    at += number.size();
-    *at++ = '\t';
-    if (!name.empty()) {
-        std::memcpy(at, name.data(), name.size());
-        at += name.size();
-    }
-    *at++ = '\t';
-    at = std::to_chars(at, at + 11, RowMask(row)).ptr;
-    *at++ = '\n';
-    return at;
+    return lineCount * (digits + 14) + rangeSize + RowFill::MaxLineLength + RowPrinter::Slack;
 }
 
 } // namespace
@@ -94,9 +75,10 @@ bool MaskPipeline::run() {
 void MaskPipeline::work() {
     try {
         LineRange range;
+        std::vector<MaskScan::Row> rows(RowsAtOnce);
         while (!m_stopped.load(std::memory_order_relaxed)) {
             const std::size_t k = m_nextRange.fetch_add(1, std::memory_order_relaxed);
-            if (k >= m_rangeCount || !print(k, range)) {
+            if (k >= m_rangeCount || !print(k, range, rows)) {
                 return;
             }
             writeReady();
@@ -106,23 +88,29 @@ void MaskPipeline::work() {
     }
 }
 
-bool MaskPipeline::print(std::size_t k, LineRange& range) {
+bool MaskPipeline::print(std::size_t k, LineRange& range, std::span<MaskScan::Row> rows) {
     const std::uint64_t begin = static_cast<std::uint64_t>(k) * m_rangeSize;
     range.read(m_bytes, begin, std::min<std::uint64_t>(begin + m_rangeSize, m_bytes.size()));
+    // The lines are scanned before their numbers are known, as many as rows holds, which
+    // counts them: most ranges are then read once before they are printed. Lines past
+    // those are only counted for now.
+    const std::string_view text = range.text();
+    MaskScan::Scanned scanned = MaskScan::scan(text, range.firstStart(), range.to(), rows);
+    const std::size_t lineCount = scanned.rows + range.countLinesFrom(scanned.next);
     const std::uint64_t tag = tagOf(k);
     Count& count = countOf(k);
     // The slot is taken over from a range long written: who still reads it for that one
     // must see, once past the fence, that it reads another's count.
     count.state.store(tag, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    count.lines.store(range.lineCount(), std::memory_order_relaxed);
+    count.lines.store(lineCount, std::memory_order_relaxed);
     count.state.store(tag | Counted);
     m_countChanged.notifyAll();
     std::uint64_t lineIndex = 0;
     if (!firstLineOf(k, lineIndex)) {
         return false;
     }
-    count.through.store(lineIndex + range.lineCount(), std::memory_order_relaxed);
+    count.through.store(lineIndex + lineCount, std::memory_order_relaxed);
     count.state.store(tag | Counted | Summed);
     m_countChanged.notifyAll();
 
@@ -135,8 +123,7 @@ bool MaskPipeline::print(std::size_t k, LineRange& range) {
         }
         turn = m_blockFreed.waitWhile(block.turn, turn, [this] { return m_stopped.load(); });
     }
-    const std::size_t most =
-        mostPrinted(range.lineCount(), lineIndex + range.lineCount(), m_rangeSize);
+    const std::size_t most = mostPrinted(lineCount, lineIndex + lineCount, m_rangeSize);
     if (block.capacity < most) {
         // Room to spare, so that the next ranges, a few lines longer, find it too.
         block.text.reset();
@@ -145,11 +132,22 @@ bool MaskPipeline::print(std::size_t k, LineRange& range) {
     }
     char* const out = block.text.get();
     char* at = out;
-    range.forEachRow(lineIndex, [&](std::uint64_t index, const RowFill& row) {
-        if (index != 0) { // line 0 is the title line
-            at = printRow(row, at);
+    RowPrinter printer(text, lineIndex + 1);
+    std::size_t i = 0;
+    if (lineIndex == 0 && scanned.rows > 0) {
+        printer.skip(); // line 0 is the title line
+        i = 1;
+    }
+    for (;;) {
+        for (; i < scanned.rows; ++i) {
+            at = printer.print(rows[i], at);
         }
-    });
+        if (scanned.next >= range.to()) {
+            break;
+        }
+        scanned = MaskScan::scan(text, scanned.next, range.to(), rows);
+        i = 0;
+    }
     block.used = static_cast<std::size_t>(at - out);
     block.turn.store(2 * k + 1); // seq_cst, as writeReady needs
     return true;

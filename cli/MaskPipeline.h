@@ -2,6 +2,7 @@
 
 #include "cli/ChangeWait.h"
 #include "cli/OutputFile.h"
+#include "table/MaskScan.h"
 #include "table/WorkerThreads.h"
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -21,20 +23,24 @@ class TableBytes;
 
 // Prints LINE<TAB>NAME<TAB>MASK for every line of a table after its title line. The
 // table is cut into ranges of bytes that workers take in order: each reads its range,
-// counts its lines, learns from the counts of the ranges before it the number of its
-// first line, and fills and masks its lines into an output block of its own. Whoever
-// completes a block writes, if no one else is writing, every complete block next in
-// order at once; the others go on to their next range. No lock is taken on the way: a
-// worker waits only for a count it needs, or for a block to be free when the output
-// cannot keep up. A fixed number of blocks is in use at once, so memory stays bounded
-// whatever the file's size or shape. The calling thread is one of the workers: when no
-// thread can be started the table is still printed, only more slowly.
+// scans its lines for their names and masks (MaskScan), which counts them, learns from
+// the counts of the ranges before it the number of its first line, and prints its lines
+// into an output block of its own (RowPrinter). Whoever completes a block writes, if no
+// one else is writing, every complete block next in order at once; the others go on to
+// their next range. No lock is taken on the way: a worker waits only for a count it
+// needs, or for a block to be free when the output cannot keep up. A fixed number of
+// blocks is in use at once, so memory stays bounded whatever the file's size or shape.
+// The calling thread is one of the workers: when no thread can be started the table is
+// still printed, only more slowly.
 class MaskPipeline {
 public:
     // Large enough that a range costs little beside its lines, small enough that the
     // range stays in a processor's cache while it is read twice, and that the output of a
     // range of empty lines, many times its size, stays within two megabytes.
     static constexpr std::size_t DefaultRangeSize = std::size_t{1} << 17;
+    // The lines a worker scans before it prints them: those of a range of the usual
+    // table, of about 190 bytes a line, all at once.
+    static constexpr std::size_t RowsAtOnce = 4096;
     // Past this many workers only the memory grows.
     static constexpr unsigned MostWorkers = 16;
 
@@ -74,7 +80,7 @@ private:
 
     void work();
     // Returns false when stopped meanwhile.
-    bool print(std::size_t k, LineRange& range);
+    bool print(std::size_t k, LineRange& range, std::span<MaskScan::Row> rows);
     // Sets first to the index of range k's first line, from the counts of the ranges
     // before it; false when stopped meanwhile.
     bool firstLineOf(std::size_t k, std::uint64_t& first);

@@ -1,9 +1,11 @@
 // The row fill and the mask on arbitrary lines, each checked against the rules written
 // out again here in the plainest way: 37 cuts at the first TAB, pieces 1 to 35 kept, the
-// rest in the last cell; bit k set unless cell 3 + k is exactly "0". The fill that finds
-// its line's end in the same pass is checked against the line cut at its first break.
+// rest in the last cell; bit k set unless cell 3 + k is exactly "0". The batch command's
+// scan, which finds a line's name, mask and end without cutting it, is checked on the
+// same bytes taken as a text of lines against each line so cut, and the row fill.
 
 #include "table/CellGrid.h"
+#include "table/MaskScan.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
 
@@ -13,7 +15,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fuzzer/FuzzedDataProvider.h>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,17 +90,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(static_cast<std::uint32_t>(quorvel::RowMask(fill)) == mask);
     check(static_cast<std::uint32_t>(quorvel::RowMask(grid, row)) == mask);
 
-    // The fill that finds its line's end: the same cells as the line cut off at its first
-    // CR or LF, and that end told within the first 4096 characters.
-    const std::size_t lineEnd = std::min(line.find_first_of("\r\n"), line.size());
-    const std::string head = line.substr(0, lineEnd);
-    const quorvel::RowFill upToBreak(expected[0], line, quorvel::RowFill::UpToBreak{});
-    const auto expectedHead = plainFill(lineIndex, head);
-    for (int col = 0; col < quorvel::CellGrid::ColCount; ++col) {
-        check(upToBreak.cell(col) == expectedHead[static_cast<std::size_t>(col)]);
+    // The batch command's scan, every way the processor has: the text cut into lines at
+    // CR LF, CR and LF, each line's name and mask those of its cells, as plainly cut.
+    // The text on the heap at its own size, so that a read past it shows.
+    const std::vector<char> held(line.begin(), line.end());
+    const std::string_view text(held.data(), held.size());
+    std::vector<quorvel::MaskScan::Row> rows(4);
+    for (const auto way : {quorvel::MaskScan::Way::Baseline, quorvel::MaskScan::Way::Wide,
+                           quorvel::MaskScan::Way::WideGathering}) {
+        if (!quorvel::MaskScan::has(way)) {
+            continue;
+        }
+        // A few rows at a time, as many as the input says, so that a scan goes on where
+        // the last one stopped.
+        const std::size_t atOnce = 1 + lineIndex % 4;
+        std::size_t begin = 0;
+        std::size_t from = 0;
+        while (from < text.size()) {
+            const quorvel::MaskScan::Scanned scanned = quorvel::MaskScan::scan(
+                text, from, text.size(), std::span(rows.data(), atOnce), way);
+            check(scanned.rows > 0);
+            for (std::size_t i = 0; i < scanned.rows; ++i) {
+                const std::size_t lineEnd =
+                    std::min(line.find_first_of("\r\n", begin), line.size());
+                const auto cells = plainFill(0, line.substr(begin, lineEnd - begin));
+                const quorvel::RowFill lineFill(0, text.substr(begin, lineEnd - begin));
+                check(rows[i].begin == begin);
+                check(rows[i].nameLength == cells[1].size());
+                check(static_cast<std::uint32_t>(rows[i].mask) == plainMask(cells));
+                check(rows[i].mask == quorvel::RowMask(lineFill));
+                begin = lineEnd == line.size()
+                            ? lineEnd
+                            : lineEnd + (line.compare(lineEnd, 2, "\r\n") == 0 ? 2 : 1);
+            }
+            check(scanned.next == begin);
+            from = scanned.next;
+        }
+        check(begin == line.size());
     }
-    check(static_cast<std::uint32_t>(quorvel::RowMask(upToBreak)) == plainMask(expectedHead));
-    check(upToBreak.usedLength() == std::min<std::size_t>(lineEnd, 4096));
-    check(upToBreak.endedAtBreak() == (lineEnd < std::min<std::size_t>(line.size(), 4096)));
     return 0;
 }

@@ -70,6 +70,23 @@ done
 printf 'no tab at all\377\377\377\377\377\377\377\377' >fuzz_fill_mask/no-tab.bin
 printf '\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\0\0\0\0\0\0\0\046' \
     >fuzz_fill_mask/tabs.bin
+# The batch command's scan takes the same bytes as a text of lines: breaks of every kind,
+# lines that end where a stretch of 62 bytes does, 33 and more TABs, a line past 4096
+# characters with a TAB and a "0" cell at its edge.
+{
+    printf '1\\\n'
+    printf 'a\t0\t0\r\nb\t1\t0\n\r\n\rc\t0\n'
+    head -c 61 /dev/zero | tr '\0' 'x'
+    printf '\n'
+    head -c 62 /dev/zero | tr '\0' 'y'
+    printf '\r\n'
+    printf '%s' "$(printf '\t0%.0s' {1..34})"
+    printf '\r'
+    printf 'n\t'
+    head -c 4091 /dev/zero | tr '\0' 'z'
+    printf '\t0\t0\t1\r\nlast\t0'
+    printf '\3\0\0\0\0\0\0\0'
+} >fuzz_fill_mask/lines.bin
 
 # Pictures: baseline colour and grey, progressive, odd sizes with subsampling.
 convert -size 8x8 gradient:red-blue -quality 90 fuzz_jpeg/baseline.jpg

@@ -28,7 +28,6 @@ void LineRange::read(const TableBytes& bytes, std::uint64_t begin, std::uint64_t
     const auto from = static_cast<std::size_t>(begin - first);
     m_to = static_cast<std::size_t>(end - first);
     m_firstStart = LineSplitter::firstLineStart(text, from);
-    m_lineCount = LineSplitter::countLineStarts(text, from, m_to);
 }
 
 } // namespace quorvel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "table/LineNumber.h"
 #include "table/LineSplitter.h"
 #include "table/RowFill.h"
 
@@ -26,8 +25,18 @@ public:
     // Reads the lines beginning in [begin, end) of bytes; end <= bytes.size().
     void read(const TableBytes& bytes, std::uint64_t begin, std::uint64_t end);
 
-    // Counted in one pass over the range before any line is handed out.
-    std::size_t lineCount() const { return m_lineCount; }
+    // Counted in one pass over the range.
+    std::size_t lineCount() const { return countLinesFrom(m_firstStart); }
+
+    // The bytes read, and in them where the range's first line begins and where the
+    // range ends: the batch command scans the lines itself (MaskScan).
+    std::string_view text() const { return std::string_view(m_block, m_used); }
+    std::size_t firstStart() const { return m_firstStart; }
+    std::size_t to() const { return m_to; }
+    // The lines that begin from the line start from on, before the range's end.
+    std::size_t countLinesFrom(std::size_t from) const {
+        return from < m_to ? LineSplitter::countLineStarts(text(), from, m_to) : 0;
+    }
 
     // Calls onLine with the used head of every line, in order.
     template <class OnLine> void forEachLine(OnLine&& onLine) const {
@@ -44,21 +53,6 @@ public:
         }
     }
 
-    // Calls onRow with the row of every line, numbered on from firstLine. The fill finds
-    // each line's end in the pass that finds its TABs.
-    template <class OnRow> void forEachRow(std::uint64_t firstLine, OnRow&& onRow) const {
-        const std::string_view text(m_block, m_used);
-        std::size_t begin = m_firstStart;
-        LineNumber number(firstLine + 1);
-        for (std::uint64_t index = firstLine; begin < m_to; ++index, number.next()) {
-            const RowFill row(number.text(), text.substr(begin), RowFill::UpToBreak{});
-            onRow(index, row);
-            const std::size_t end = begin + row.usedLength();
-            begin = row.endedAtBreak() ? LineSplitter::afterBreak(text, end)
-                                       : LineSplitter::firstLineStart(text, end);
-        }
-    }
-
 private:
     // Bytes from a little before the range on, read to the same place within a cache
     // line as they have in the file: the system copies them fastest so. Only m_used count.
@@ -68,7 +62,6 @@ private:
     std::size_t m_used = 0;
     std::size_t m_firstStart = 0; // in m_block
     std::size_t m_to = 0;         // the end of the range in m_block
-    std::size_t m_lineCount = 0;
 };
 
 } // namespace quorvel

@@ -10,24 +10,17 @@
 
 namespace quorvel {
 
-// One line cut into the cells of a grid row. The grid and the batch command both fill
-// rows through this, so that a line gives the same cells in either. The cells are views
-// into the line (column 0 into this object), valid while both live.
+// One line cut into the cells of a grid row: the one rule by which the grid fills its
+// rows. The batch command, which prints only the first cell and the mask, finds those
+// without cutting (MaskScan), tested to give what this gives. The cells are views into
+// the line (column 0 into this object), valid while both live.
 class RowFill {
 public:
     // Only this much of a line reaches its row; the buffer keeps the rest.
     static constexpr std::size_t MaxLineLength = 4096;
 
-    // Asks the fill to find the end of its line too: the text goes on past it.
-    struct UpToBreak {};
-
     // lineIndex counts from 0; column 0 shows it counted from 1.
     RowFill(std::size_t lineIndex, std::string_view line);
-    // The line that text begins with, up to its first CR or LF (the line breaks of
-    // LineSplitter) or the end of text: the same pass that finds its TABs finds its end.
-    // number: what column 0 shows, the line's number from 1 already written out (at
-    // most 20 digits), as the batch command counts them up.
-    RowFill(std::string_view number, std::string_view text, UpToBreak);
 
     RowFill(const RowFill&) = delete;
     RowFill& operator=(const RowFill&) = delete;
@@ -55,11 +48,6 @@ public:
     // reads these instead of comparing every cell again.
     std::uint64_t zeroCells() const { return m_zeroCells; }
 
-    // How much of the text the row used: the line up to its break, or its first
-    // MaxLineLength characters. With UpToBreak, whether a break ended it.
-    std::size_t usedLength() const { return m_lineLength; }
-    bool endedAtBreak() const { return m_endedAtBreak; }
-
     // The cut needs the first 37 TABs of a line.
     static constexpr std::size_t TabsUsed = 37;
     using Offset = std::uint16_t;
@@ -68,19 +56,18 @@ private:
     static constexpr std::size_t LastCol = CellGrid::ColCount - 1;
     static_assert(MaxLineLength <= 0xffff);
 
-    template <bool StopAtBreak> void cut(std::string_view text);
+    void cut(std::string_view text);
 
     // Cells 1 to 35 are kept as the offsets of the TABs that end them, found in one pass;
     // a row is filled millions of times by the batch command, and most of its cells are
     // read once if at all.
-    std::array<char, 24> m_number;
+    std::array<char, 20> m_number;
     std::size_t m_numberLength;
     const char* m_line;
     std::size_t m_lineLength = 0; // of the used part
     std::size_t m_filled = 0;     // cells 1 to m_filled end at a TAB
     std::size_t m_restBegin = 0;  // where the last cell begins
     std::uint64_t m_zeroCells = 0;
-    bool m_endedAtBreak = false;
     std::array<Offset, TabsUsed> m_tabs; // only the first m_filled are read
 };
 

@@ -1,6 +1,8 @@
 #include "table/LineRange.h"
 
 #include "table/LineSplitter.h"
+#include "table/MaskScan.h"
+#include "table/RowMask.h"
 #include "table/TableBytes.h"
 #include "table/TableDocument.h"
 #include "table/TextBuffer.h"
@@ -28,8 +30,9 @@ std::vector<std::string> headsOf(const TextBuffer& buffer) {
     return lines;
 }
 
-// Every line of the file, read range by range, both as lines and as rows; checks that
-// each range counts the lines it hands out.
+// Every line of the file, read range by range, both as lines and as the batch command's
+// rows; checks that each range counts the lines it hands out, and that the rows are
+// those of its lines.
 std::vector<std::string> linesRead(const std::string& path, std::size_t rangeSize) {
     const TableBytes bytes(path);
     LineRange range;
@@ -37,19 +40,27 @@ std::vector<std::string> linesRead(const std::string& path, std::size_t rangeSiz
     for (std::uint64_t begin = 0; begin < bytes.size(); begin += rangeSize) {
         range.read(bytes, begin, std::min<std::uint64_t>(begin + rangeSize, bytes.size()));
         const std::size_t before = lines.size();
-        range.forEachLine([&](std::string_view line) { lines.emplace_back(line); });
-        EXPECT_EQ(lines.size() - before, range.lineCount()) << "range at " << begin;
-        std::size_t i = before;
-        range.forEachRow(before, [&](std::uint64_t index, const RowFill& row) {
-            EXPECT_EQ(index, i);
-            EXPECT_EQ(row.cell(0), std::to_string(index + 1));
-            EXPECT_LT(i, lines.size());
-            if (i < lines.size()) {
-                EXPECT_EQ(row.usedLength(), lines[i].size()) << "row " << i;
-            }
-            ++i;
+        std::vector<std::size_t> starts;
+        range.forEachLine([&](std::string_view line) {
+            lines.emplace_back(line);
+            starts.push_back(static_cast<std::size_t>(line.data() - range.text().data()));
         });
-        EXPECT_EQ(i, lines.size()) << "rows of the range at " << begin;
+        EXPECT_EQ(lines.size() - before, range.lineCount()) << "range at " << begin;
+        std::vector<MaskScan::Row> rows(3);
+        std::size_t i = 0;
+        for (std::size_t from = range.firstStart(); from < range.to();) {
+            const MaskScan::Scanned scanned = MaskScan::scan(range.text(), from, range.to(), rows);
+            EXPECT_EQ(scanned.rows + range.countLinesFrom(scanned.next),
+                      range.countLinesFrom(from));
+            for (std::size_t r = 0; r < scanned.rows && i < starts.size(); ++r, ++i) {
+                const RowFill fill(0, lines[before + i]);
+                EXPECT_EQ(rows[r].begin, starts[i]) << "row " << before + i;
+                EXPECT_EQ(rows[r].nameLength, fill.cell(1).size()) << "row " << before + i;
+                EXPECT_EQ(rows[r].mask, RowMask(fill)) << "row " << before + i;
+            }
+            from = scanned.next;
+        }
+        EXPECT_EQ(i, starts.size()) << "rows of the range at " << begin;
     }
     return lines;
 }

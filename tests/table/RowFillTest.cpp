@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -76,38 +75,6 @@ TEST(RowFill, CutsALineAtItsTabsIntoCells) {
     };
     for (const FillCase& c : cases) {
         EXPECT_EQ(cellsOf(c.line), c.cells) << c.name;
-    }
-}
-
-TEST(RowFill, FindingItsLineEndGivesTheCellsOfTheLineCutAtItsBreak) {
-    // Each text on the heap at its own size, so that a read past it shows.
-    const std::string tabs(40, '\t');
-    const std::string zeros = fieldsLine(36) + "\t0\t0\t0";
-    const std::pair<std::string, std::size_t> cases[] = {
-        {"", 0},
-        {"\r\nnext", 0},
-        {"a\tb", 3},
-        {"a\t0\t1\rnext\t0", 5},
-        {tabs, 40},
-        {tabs + "\n\t\t", 40},
-        {zeros, zeros.size()},
-        {"x\t0\t\n0\t", 4},
-        {std::string(70, '\t') + "\n", 70},
-        {std::string(5000, 'x') + "\n", 4096},
-        {std::string(4095, '\t') + "\r", 4095},
-        {std::string(4096, '\t') + "\r", 4096},
-    };
-    for (const auto& [text, length] : cases) {
-        const auto owned = std::make_unique<std::string>(text);
-        const RowFill row("8", *owned, RowFill::UpToBreak{});
-        const std::string line = owned->substr(0, length);
-        EXPECT_EQ(row.usedLength(), length) << text;
-        EXPECT_EQ(row.endedAtBreak(), length < std::min<std::size_t>(text.size(), 4096)) << text;
-        const RowFill plain(7, line);
-        for (int col = 0; col < CellGrid::ColCount; ++col) {
-            EXPECT_EQ(row.cell(col), plain.cell(col)) << text << ", column " << col;
-        }
-        EXPECT_EQ(row.zeroCells(), plain.zeroCells()) << text;
     }
 }
 
