@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <optional>
 #include <qdrawutil.h>
 #include <utility>
 
@@ -38,7 +39,7 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     m_rows.setCount(rowCount);
     m_cols.setFixed(1);
     m_rows.setFixed(1);
-    m_current = m_extent = clampToScrolling(QPoint(1, 1));
+    m_cursor.moveTo(QPoint(1, 1), false);
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -114,8 +115,7 @@ void StringGrid::setFixedRows(int count) {
 // After the number of rows or columns, fixed or not, changed: the current cell and the
 // selection stay inside the scrolling cells.
 void StringGrid::keepCellsInRange() {
-    m_current = clampToScrolling(m_current);
-    m_extent = clampToScrolling(m_extent);
+    m_cursor.keepInRange();
     updateScrollBars();
     viewport()->update();
 }
@@ -126,11 +126,11 @@ void StringGrid::setFixedCols(int count) {
         return;
     }
     closeEditor(false);
-    const QPoint old = m_current;
+    const QPoint old = m_cursor.current();
     const QRect oldSelection = selection();
     m_cols.setFixed(count);
     updateScrollBars();
-    m_current = m_extent = clampToScrolling(QPoint(count, fixedRows()));
+    m_cursor.moveTo(QPoint(count, fixedRows()), false);
     scrollTo(fixedCols(), fixedRows());
     viewport()->update();
     GridAccessible::rowHeadersChanged(this);
@@ -162,12 +162,6 @@ void StringGrid::sizesChanged() {
 void StringGrid::setCurrentCell(int col, int row) {
     closeEditor(false);
     moveTo(QPoint(col, row), false);
-}
-
-QRect StringGrid::selection() const {
-    return QRect(
-        QPoint(std::min(m_current.x(), m_extent.x()), std::min(m_current.y(), m_extent.y())),
-        QPoint(std::max(m_current.x(), m_extent.x()), std::max(m_current.y(), m_extent.y())));
 }
 
 QPoint StringGrid::cellAt(QPoint pos) const {
@@ -236,7 +230,7 @@ void StringGrid::paintCell(QPainter& painter, int col, int row, const QRect& rec
     DrawCellState state;
     state.fixed = isFixed(col, row);
     state.selected = !state.fixed && selection().contains(col, row);
-    state.focused = QPoint(col, row) == m_current && hasFocusWithin();
+    state.focused = QPoint(col, row) == m_cursor.current() && hasFocusWithin();
 
     const QPalette& colours = palette();
     painter.save();
@@ -309,41 +303,14 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool StringGrid::handleMoveKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool extend = (modifiers & Qt::ShiftModifier) != 0;
-    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    const QPoint from = extend ? m_extent : m_current;
-    QPoint to = from;
-    switch (key) {
-    case Qt::Key_Left:
-        to.rx() -= 1;
-        break;
-    case Qt::Key_Right:
-        to.rx() += 1;
-        break;
-    case Qt::Key_Up:
-        to.ry() -= 1;
-        break;
-    case Qt::Key_Down:
-        to.ry() += 1;
-        break;
-    case Qt::Key_Home:
-        to = ctrl ? QPoint(fixedCols(), fixedRows()) : QPoint(fixedCols(), from.y());
-        break;
-    case Qt::Key_End:
-        to = ctrl ? QPoint(colCount() - 1, rowCount() - 1) : QPoint(colCount() - 1, from.y());
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        // The page turns with the cursor, so the cursor keeps its place on the screen.
-        const int page = key == Qt::Key_PageUp ? -m_rows.fullyVisible() : m_rows.fullyVisible();
-        to.ry() += page;
-        scrollTo(leftCol(), std::clamp(topRow() + page, fixedRows(), m_rows.lastFirst()));
-        break;
-    }
-    default:
+    const std::optional<GridCursor::Move> move = m_cursor.keyMove(key, modifiers);
+    if (!move) {
         return false;
     }
-    moveTo(to, extend);
+    if (move->turn != 0) {
+        scrollTo(leftCol(), std::clamp(topRow() + move->turn, fixedRows(), m_rows.lastFirst()));
+    }
+    moveTo(move->to, move->extend);
     return true;
 }
 
@@ -366,7 +333,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (m_editing) {
-        if (cell == m_current) {
+        if (cell == m_cursor.current()) {
             openEditor(cellText(col(), row()), true);
         } else {
             closeEditor(false);
@@ -390,12 +357,11 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
         const int y = std::clamp(pos.y(), 0, std::max(m_rows.end() - 1, 0));
         const QPoint cell(m_cols.indexAt(x), m_rows.indexAt(y));
         if (cell.x() >= 0 && cell.y() >= 0) {
-            const QPoint extent = clampToScrolling(cell);
-            if (extent != m_extent) {
+            if (m_cursor.clamp(cell) != m_cursor.extent()) {
                 const QRect oldSelection = selection();
-                m_extent = extent;
+                m_cursor.moveTo(cell, true);
                 viewport()->update();
-                cursorMoved(m_current, oldSelection);
+                cursorMoved(m_cursor.current(), oldSelection);
             }
         }
         return;
@@ -473,20 +439,10 @@ void StringGrid::scrollIntoView(QPoint cell) {
 
 // Current cell and selection ------------------------------------------------------------
 
-QPoint StringGrid::clampToScrolling(QPoint cell) const {
-    return QPoint(std::clamp(cell.x(), fixedCols(), std::max(fixedCols(), colCount() - 1)),
-                  std::clamp(cell.y(), fixedRows(), std::max(fixedRows(), rowCount() - 1)));
-}
-
 void StringGrid::moveTo(QPoint cell, bool extend) {
-    cell = clampToScrolling(cell);
-    const QPoint old = m_current;
+    const QPoint old = m_cursor.current();
     const QRect oldSelection = selection();
-    m_extent = cell;
-    if (!extend) {
-        m_current = cell;
-    }
-    scrollIntoView(cell);
+    scrollIntoView(m_cursor.moveTo(cell, extend));
     viewport()->update();
     cursorMoved(old, oldSelection);
 }
@@ -495,7 +451,7 @@ void StringGrid::cursorMoved(QPoint old, QRect oldSelection) {
     if (selection() != oldSelection) {
         GridAccessible::selectionChanged(this, oldSelection);
     }
-    if (m_current != old) {
+    if (m_cursor.current() != old) {
         tellCurrentCell();
         emit currentCellChanged(col(), row());
     }
@@ -546,9 +502,9 @@ void StringGrid::openEditor(const QString& text, bool selectAll) {
     }
     m_textBeforeEdit = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
     const QRect oldSelection = selection();
-    m_extent = m_current;
-    cursorMoved(m_current, oldSelection);
-    scrollIntoView(m_current);
+    m_cursor.collapse();
+    cursorMoved(m_cursor.current(), oldSelection);
+    scrollIntoView(m_cursor.current());
     if (!isEditorOpen()) {
         // Each edit has an editor of its own: a screen reader knows nothing of it yet
         // (no text, no selection) that it might tell when the editor takes the cell's text.

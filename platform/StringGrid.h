@@ -2,6 +2,7 @@
 
 #include "platform/DrawCellState.h"
 #include "platform/GridAxis.h"
+#include "platform/GridCursor.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -64,12 +65,12 @@ public:
     void setColWidth(int col, int width);
     int colWidth(int col) const { return m_cols.size(col); }
 
-    int col() const { return m_current.x(); }
-    int row() const { return m_current.y(); }
+    int col() const { return m_cursor.current().x(); }
+    int row() const { return m_cursor.current().y(); }
     // Kept out of the fixed cells; collapses the selection and scrolls the cell into view.
     void setCurrentCell(int col, int row);
     // In cells: left() and top() are the first column and row, right() and bottom() the last.
-    QRect selection() const;
+    QRect selection() const { return m_cursor.selection(); }
     int leftCol() const { return m_cols.first(); }
     int topRow() const { return m_rows.first(); }
     // In viewport coordinates; empty while the cell is scrolled out of view.
@@ -102,7 +103,6 @@ protected:
 
 private:
     bool handleMoveKey(int key, Qt::KeyboardModifiers modifiers);
-    QPoint clampToScrolling(QPoint cell) const;
     void moveTo(QPoint cell, bool extend);
     void scrollIntoView(QPoint cell);
     void scrollTo(int leftCol, int topRow);
@@ -130,8 +130,7 @@ private:
     GridCellStore* m_store = nullptr;
     DrawCellHandler m_onDrawCell;
     bool m_ampersandsMarkKeys = false;
-    QPoint m_current;
-    QPoint m_extent; // the selection's other corner
+    GridCursor m_cursor{m_cols, m_rows};
     bool m_editing = false;
     GridInplaceEditor* m_editor = nullptr; // child of the viewport
     std::string m_textBeforeEdit;
