@@ -3,7 +3,6 @@
 #include "platform/AccessKeys.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/CodePage.h"
-#include "platform/FocusFirst.h"
 #include "platform/GridAccessible.h"
 #include "platform/GridCellStore.h"
 #include "platform/GridInplaceEditor.h"
@@ -30,8 +29,14 @@ constexpr int TextInset = 2;
 
 StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
 
-StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(makeEditor()) {
+StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractScrollArea(parent) {
+    connect(&m_editing, &GridEditing::textEdited, this, &StringGrid::writeEditedText);
+    connect(&m_editing, &GridEditing::closeRequested, this, &StringGrid::closeEditor);
+    connect(&m_editing, &GridEditing::moveRequested, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                closeEditor(false);
+                handleMoveKey(key, modifiers);
+            });
     installAccessibleFactory();
     m_cols.setDefaultSize(64);
     m_rows.setDefaultSize(24);
@@ -46,22 +51,6 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
     updateScrollBars();
-}
-
-GridInplaceEditor* StringGrid::makeEditor() {
-    auto* editor = new GridInplaceEditor(viewport());
-    connect(editor, &QLineEdit::textEdited, this, &StringGrid::writeEditedText);
-    connect(editor, &GridInplaceEditor::closeRequested, this, &StringGrid::closeEditor);
-    connect(editor, &GridInplaceEditor::moveRequested, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                closeEditor(false);
-                handleMoveKey(key, modifiers);
-            });
-    FocusFirst::watch(editor);
-    // Where the first editor stood in the focus chain, so that Tab leaves an edit as it
-    // leaves the grid.
-    setTabOrder(this, editor);
-    return editor;
 }
 
 StringGrid::~StringGrid() = default;
@@ -155,7 +144,7 @@ void StringGrid::setColWidth(int col, int width) {
 // After a column width or row height changed: the scroll range and the editor follow.
 void StringGrid::sizesChanged() {
     updateScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
@@ -182,14 +171,10 @@ void StringGrid::setEditingEnabled(bool enabled) {
     if (!enabled) {
         closeEditor(false);
     }
-    if (enabled != m_editing) {
-        m_editing = enabled;
+    if (enabled != m_editing.isEnabled()) {
+        m_editing.setEnabled(enabled);
         GridAccessible::editingChanged(this);
     }
-}
-
-bool StringGrid::isEditorOpen() const {
-    return !m_editor->isHidden();
 }
 
 void StringGrid::setOnDrawCell(DrawCellHandler handler) {
@@ -277,7 +262,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (handleMoveKey(key, modifiers)) {
         return;
     }
-    if (m_editing) {
+    if (m_editing.isEnabled()) {
         if (key == Qt::Key_F2) {
             openEditor(cellText(col(), row()), false);
             return;
@@ -332,7 +317,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
     if (cell.x() < 0 || cell.y() < 0 || isFixed(cell.x(), cell.y())) {
         return;
     }
-    if (m_editing) {
+    if (m_editing.isEnabled()) {
         if (cell == m_cursor.current()) {
             openEditor(cellText(col(), row()), true);
         } else {
@@ -401,12 +386,12 @@ int StringGrid::resizeBorderAt(QPoint pos) const {
 void StringGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
-    placeEditor();
+    m_editing.place();
 }
 
 void StringGrid::scrollContentsBy(int, int) {
     syncFromScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
@@ -429,7 +414,7 @@ void StringGrid::scrollTo(int leftCol, int topRow) {
     horizontalScrollBar()->setValue(leftCol - fixedCols());
     verticalScrollBar()->setValue(topRow - fixedRows());
     syncFromScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
@@ -462,7 +447,7 @@ bool StringGrid::isFixed(int col, int row) const {
 }
 
 bool StringGrid::hasFocusWithin() const {
-    return hasFocus() || m_editor->hasFocus();
+    return hasFocus() || m_editing.editor()->hasFocus();
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event) {
@@ -497,61 +482,28 @@ void StringGrid::focusOutEvent(QFocusEvent* event) {
 // In-place editor -----------------------------------------------------------------------
 
 void StringGrid::openEditor(const QString& text, bool selectAll) {
-    if (!m_editing) {
+    if (!m_editing.isEnabled()) {
         return;
     }
-    m_textBeforeEdit = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
+    std::string textBefore = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
     const QRect oldSelection = selection();
     m_cursor.collapse();
     cursorMoved(m_cursor.current(), oldSelection);
     scrollIntoView(m_cursor.current());
-    if (!isEditorOpen()) {
-        // Each edit has an editor of its own: a screen reader knows nothing of it yet
-        // (no text, no selection) that it might tell when the editor takes the cell's text.
-        delete std::exchange(m_editor, makeEditor());
-    }
-    m_editor->setFont(font());
-    m_editor->show();
-    placeEditor();
-    // Focused before it takes the text, so that a screen reader is on the editor when the
-    // text and its cursor arrive.
-    m_editor->setFocus(Qt::OtherFocusReason);
-    m_editor->setText(text);
-    if (selectAll) {
-        m_editor->selectAll();
-    } else {
-        m_editor->end(false);
-    }
+    m_editing.open(text, selectAll, std::move(textBefore));
 }
 
 // Esc puts back the text the cell had when the editor opened; the edits in between have
 // already reached the store, so restoring is one more write.
 void StringGrid::closeEditor(bool restore) {
-    if (!isEditorOpen()) {
+    if (!m_editing.isOpen()) {
         return;
     }
     if (restore && m_store != nullptr) {
-        m_store->setCell(col(), row(), m_textBeforeEdit);
+        m_store->setCell(col(), row(), m_editing.textBeforeEdit());
         GridAccessible::cellsChanged(this, QRect(col(), row(), 1, 1));
     }
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus) {
-        setFocus(Qt::OtherFocusReason);
-    }
-    viewport()->update();
-}
-
-void StringGrid::placeEditor() {
-    if (!isEditorOpen()) {
-        return;
-    }
-    const QRect rect = cellRect(col(), row());
-    if (rect.isEmpty()) {
-        closeEditor(false);
-        return;
-    }
-    m_editor->setGeometry(rect);
+    m_editing.close();
 }
 
 void StringGrid::writeEditedText(const QString& text) {

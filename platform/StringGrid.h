@@ -3,6 +3,7 @@
 #include "platform/DrawCellState.h"
 #include "platform/GridAxis.h"
 #include "platform/GridCursor.h"
+#include "platform/GridEditing.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
@@ -79,9 +80,9 @@ public:
     QPoint cellAt(QPoint pos) const;
 
     void setEditingEnabled(bool enabled);
-    bool editingEnabled() const { return m_editing; }
-    bool isEditorOpen() const;
-    GridInplaceEditor* inplaceEditor() const { return m_editor; }
+    bool editingEnabled() const { return m_editing.isEnabled(); }
+    bool isEditorOpen() const { return m_editing.isOpen(); }
+    GridInplaceEditor* inplaceEditor() const { return m_editing.editor(); }
 
     // Called for every painted cell after the grid has set the brush and pen and drawn the
     // default text; the painter is clipped to the cell.
@@ -117,12 +118,10 @@ private:
     void tellCurrentCell();
     void paintCell(QPainter& painter, int col, int row, const QRect& rect);
     int resizeBorderAt(QPoint pos) const;
-    GridInplaceEditor* makeEditor();
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
     void keepCellsInRange();
     void sizesChanged();
-    void placeEditor();
     void writeEditedText(const QString& text);
 
     GridAxis m_cols;
@@ -131,9 +130,7 @@ private:
     DrawCellHandler m_onDrawCell;
     bool m_ampersandsMarkKeys = false;
     GridCursor m_cursor{m_cols, m_rows};
-    bool m_editing = false;
-    GridInplaceEditor* m_editor = nullptr; // child of the viewport
-    std::string m_textBeforeEdit;
+    GridEditing m_editing{this};
     bool m_selecting = false;
     bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
     int m_resizingCol = -1;
