@@ -6,6 +6,7 @@
 #include "platform/GridAccessible.h"
 #include "platform/GridCellStore.h"
 #include "platform/GridInplaceEditor.h"
+#include "platform/GridPainter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,7 +15,6 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
-#include <qdrawutil.h>
 #include <utility>
 
 namespace quorvel::platform {
@@ -23,7 +23,6 @@ namespace {
 
 // How close to a column's right border the title row offers to resize it.
 constexpr int ResizeGrip = 3;
-constexpr int TextInset = 2;
 
 } // namespace
 
@@ -186,72 +185,8 @@ void StringGrid::setOnDrawCell(DrawCellHandler handler) {
 
 void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().base());
-    const std::vector<int> cols = m_cols.visible();
-    const std::vector<int> rows = m_rows.visible();
-    for (const int r : rows) {
-        for (const int c : cols) {
-            const QRect rect = cellRect(c, r);
-            if (rect.intersects(event->rect())) {
-                paintCell(painter, c, r, rect);
-            }
-        }
-    }
-    // The lines right after each cell, both ways, fixed and scrolling cells alike.
-    painter.setPen(palette().color(QPalette::Mid));
-    const int right = m_cols.end() - 1;
-    const int bottom = m_rows.end() - 1;
-    for (const int c : cols) {
-        const int x = m_cols.start(c) + m_cols.size(c);
-        painter.drawLine(x, 0, x, bottom);
-    }
-    for (const int r : rows) {
-        const int y = m_rows.start(r) + m_rows.size(r);
-        painter.drawLine(0, y, right, y);
-    }
-}
-
-void StringGrid::paintCell(QPainter& painter, int col, int row, const QRect& rect) {
-    DrawCellState state;
-    state.fixed = isFixed(col, row);
-    state.selected = !state.fixed && selection().contains(col, row);
-    state.focused = QPoint(col, row) == m_cursor.current() && hasFocusWithin();
-
-    const QPalette& colours = palette();
-    painter.save();
-    painter.setClipRect(rect);
-    painter.setFont(font());
-    if (state.fixed) {
-        painter.setBrush(colours.button());
-        painter.setPen(colours.color(QPalette::ButtonText));
-    } else if (state.selected) {
-        painter.setBrush(colours.highlight());
-        painter.setPen(colours.color(QPalette::HighlightedText));
-    } else {
-        painter.setBrush(colours.base());
-        painter.setPen(colours.color(QPalette::Text));
-    }
-    painter.fillRect(rect, painter.brush());
-    const QString text = cellText(col, row);
-    if (!text.isEmpty()) {
-        painter.drawText(rect.adjusted(TextInset, 0, -TextInset, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    }
-    if (m_onDrawCell) {
-        m_onDrawCell(painter, col, row, rect, state);
-    }
-    painter.restore();
-
-    if (state.fixed) {
-        qDrawShadePanel(&painter, rect, colours, false, 1, nullptr);
-    }
-    if (state.focused) {
-        painter.save();
-        painter.setPen(QPen(colours.color(QPalette::HighlightedText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        painter.restore();
-    }
+    GridPainter(*this, m_cols, m_rows, hasFocusWithin(), m_onDrawCell)
+        .paint(painter, event->rect());
 }
 
 // Keyboard ----------------------------------------------------------------------------

@@ -116,7 +116,6 @@ private:
     void cursorMoved(QPoint old, QRect oldSelection);
     // The current cell is the focused object for screen readers, while the grid has the focus.
     void tellCurrentCell();
-    void paintCell(QPainter& painter, int col, int row, const QRect& rect);
     int resizeBorderAt(QPoint pos) const;
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
