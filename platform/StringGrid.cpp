@@ -19,13 +19,6 @@
 
 namespace quorvel::platform {
 
-namespace {
-
-// How close to a column's right border the title row offers to resize it.
-constexpr int ResizeGrip = 3;
-
-} // namespace
-
 StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractScrollArea(parent) {
@@ -244,8 +237,7 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
-    m_resizingCol = resizeBorderAt(pos);
-    if (m_resizingCol >= 0) {
+    if (m_columnResize.press(pos)) {
         return;
     }
     const QPoint cell(m_cols.indexAt(pos.x()), m_rows.indexAt(pos.y()));
@@ -267,8 +259,8 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (m_resizingCol >= 0) {
-        setColWidth(m_resizingCol, std::max(MinColWidth, pos.x() - m_cols.start(m_resizingCol)));
+    if (m_columnResize.isResizing()) {
+        setColWidth(m_columnResize.column(), m_columnResize.widthAt(pos.x()));
         return;
     }
     if (m_selecting && (event->buttons() & Qt::LeftButton)) {
@@ -287,7 +279,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     if (event->buttons() == Qt::NoButton) {
-        if (resizeBorderAt(pos) >= 0) {
+        if (m_columnResize.gripAt(pos) >= 0) {
             viewport()->setCursor(Qt::SplitHCursor);
         } else {
             viewport()->unsetCursor();
@@ -298,22 +290,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_selecting = false;
-        m_resizingCol = -1;
+        m_columnResize.release();
     }
-}
-
-// Only the title row resizes, and only columns that scroll.
-int StringGrid::resizeBorderAt(QPoint pos) const {
-    if (m_rows.indexAt(pos.y()) != 0 || fixedRows() == 0) {
-        return -1;
-    }
-    for (const int c : m_cols.visible()) {
-        const int border = m_cols.start(c) + m_cols.size(c);
-        if (c >= fixedCols() && std::abs(pos.x() - border) < ResizeGrip) {
-            return c;
-        }
-    }
-    return -1;
 }
 
 // Scrolling ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "platform/DrawCellState.h"
 #include "platform/GridAxis.h"
+#include "platform/GridColumnResize.h"
 #include "platform/GridCursor.h"
 #include "platform/GridEditing.h"
 
@@ -32,7 +33,7 @@ public:
     using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
                                                const QRect& rect, DrawCellState state)>;
 
-    static constexpr int MinColWidth = 4;
+    static constexpr int MinColWidth = GridColumnResize::MinWidth;
 
     explicit StringGrid(QWidget* parent = nullptr);
     StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
@@ -116,7 +117,6 @@ private:
     void cursorMoved(QPoint old, QRect oldSelection);
     // The current cell is the focused object for screen readers, while the grid has the focus.
     void tellCurrentCell();
-    int resizeBorderAt(QPoint pos) const;
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
     void keepCellsInRange();
@@ -132,7 +132,7 @@ private:
     GridEditing m_editing{this};
     bool m_selecting = false;
     bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
-    int m_resizingCol = -1;
+    GridColumnResize m_columnResize{m_cols, m_rows};
 };
 
 } // namespace quorvel::platform
