@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace quorvel::platform {

@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QRect>
 #include <functional>
-#include <string>
 
 class QPainter;
 
@@ -27,6 +26,10 @@ class GridInplaceEditor;
 // The current cell is where the keyboard cursor, the focus rectangle and the editor are.
 // A range selection stretches from it to a second corner that Shift with a move key, or a
 // drag of the mouse, carries along; the current cell itself stays put.
+//
+// The rules of the cursor are GridCursor's, the in-place editor's life GridEditing's, the
+// painting GridPainter's and the resizing of columns GridColumnResize's; what screen
+// readers are told of the grid, GridAccessible's.
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
