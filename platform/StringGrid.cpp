@@ -3,10 +3,10 @@
 #include "platform/AccessKeys.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/CodePage.h"
-#include "platform/FocusFirst.h"
 #include "platform/GridAccessible.h"
 #include "platform/GridCellStore.h"
 #include "platform/GridInplaceEditor.h"
+#include "platform/GridPainter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,23 +14,22 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
-#include <qdrawutil.h>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace quorvel::platform {
 
-namespace {
-
-// How close to a column's right border the title row offers to resize it.
-constexpr int ResizeGrip = 3;
-constexpr int TextInset = 2;
-
-} // namespace
-
 StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
 
-StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
-    : QAbstractScrollArea(parent), m_editor(makeEditor()) {
+StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractScrollArea(parent) {
+    connect(&m_editing, &GridEditing::textEdited, this, &StringGrid::writeEditedText);
+    connect(&m_editing, &GridEditing::closeRequested, this, &StringGrid::closeEditor);
+    connect(&m_editing, &GridEditing::moveRequested, this,
+            [this](int key, Qt::KeyboardModifiers modifiers) {
+                closeEditor(false);
+                handleMoveKey(key, modifiers);
+            });
     installAccessibleFactory();
     m_cols.setDefaultSize(64);
     m_rows.setDefaultSize(24);
@@ -38,29 +37,13 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent)
     m_rows.setCount(rowCount);
     m_cols.setFixed(1);
     m_rows.setFixed(1);
-    m_current = m_extent = clampToScrolling(QPoint(1, 1));
+    m_cursor.moveTo(QPoint(1, 1), false);
 
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     horizontalScrollBar()->setTracking(true);
     verticalScrollBar()->setTracking(true);
     updateScrollBars();
-}
-
-GridInplaceEditor* StringGrid::makeEditor() {
-    auto* editor = new GridInplaceEditor(viewport());
-    connect(editor, &QLineEdit::textEdited, this, &StringGrid::writeEditedText);
-    connect(editor, &GridInplaceEditor::closeRequested, this, &StringGrid::closeEditor);
-    connect(editor, &GridInplaceEditor::moveRequested, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                closeEditor(false);
-                handleMoveKey(key, modifiers);
-            });
-    FocusFirst::watch(editor);
-    // Where the first editor stood in the focus chain, so that Tab leaves an edit as it
-    // leaves the grid.
-    setTabOrder(this, editor);
-    return editor;
 }
 
 StringGrid::~StringGrid() = default;
@@ -114,8 +97,7 @@ void StringGrid::setFixedRows(int count) {
 // After the number of rows or columns, fixed or not, changed: the current cell and the
 // selection stay inside the scrolling cells.
 void StringGrid::keepCellsInRange() {
-    m_current = clampToScrolling(m_current);
-    m_extent = clampToScrolling(m_extent);
+    m_cursor.keepInRange();
     updateScrollBars();
     viewport()->update();
 }
@@ -126,11 +108,11 @@ void StringGrid::setFixedCols(int count) {
         return;
     }
     closeEditor(false);
-    const QPoint old = m_current;
+    const QPoint old = m_cursor.current();
     const QRect oldSelection = selection();
     m_cols.setFixed(count);
     updateScrollBars();
-    m_current = m_extent = clampToScrolling(QPoint(count, fixedRows()));
+    m_cursor.moveTo(QPoint(count, fixedRows()), false);
     scrollTo(fixedCols(), fixedRows());
     viewport()->update();
     GridAccessible::rowHeadersChanged(this);
@@ -155,19 +137,13 @@ void StringGrid::setColWidth(int col, int width) {
 // After a column width or row height changed: the scroll range and the editor follow.
 void StringGrid::sizesChanged() {
     updateScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
 void StringGrid::setCurrentCell(int col, int row) {
     closeEditor(false);
     moveTo(QPoint(col, row), false);
-}
-
-QRect StringGrid::selection() const {
-    return QRect(
-        QPoint(std::min(m_current.x(), m_extent.x()), std::min(m_current.y(), m_extent.y())),
-        QPoint(std::max(m_current.x(), m_extent.x()), std::max(m_current.y(), m_extent.y())));
 }
 
 QPoint StringGrid::cellAt(QPoint pos) const {
@@ -188,14 +164,10 @@ void StringGrid::setEditingEnabled(bool enabled) {
     if (!enabled) {
         closeEditor(false);
     }
-    if (enabled != m_editing) {
-        m_editing = enabled;
+    if (enabled != m_editing.isEnabled()) {
+        m_editing.setEnabled(enabled);
         GridAccessible::editingChanged(this);
     }
-}
-
-bool StringGrid::isEditorOpen() const {
-    return !m_editor->isHidden();
 }
 
 void StringGrid::setOnDrawCell(DrawCellHandler handler) {
@@ -207,72 +179,8 @@ void StringGrid::setOnDrawCell(DrawCellHandler handler) {
 
 void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.fillRect(event->rect(), palette().base());
-    const std::vector<int> cols = m_cols.visible();
-    const std::vector<int> rows = m_rows.visible();
-    for (const int r : rows) {
-        for (const int c : cols) {
-            const QRect rect = cellRect(c, r);
-            if (rect.intersects(event->rect())) {
-                paintCell(painter, c, r, rect);
-            }
-        }
-    }
-    // The lines right after each cell, both ways, fixed and scrolling cells alike.
-    painter.setPen(palette().color(QPalette::Mid));
-    const int right = m_cols.end() - 1;
-    const int bottom = m_rows.end() - 1;
-    for (const int c : cols) {
-        const int x = m_cols.start(c) + m_cols.size(c);
-        painter.drawLine(x, 0, x, bottom);
-    }
-    for (const int r : rows) {
-        const int y = m_rows.start(r) + m_rows.size(r);
-        painter.drawLine(0, y, right, y);
-    }
-}
-
-void StringGrid::paintCell(QPainter& painter, int col, int row, const QRect& rect) {
-    DrawCellState state;
-    state.fixed = isFixed(col, row);
-    state.selected = !state.fixed && selection().contains(col, row);
-    state.focused = QPoint(col, row) == m_current && hasFocusWithin();
-
-    const QPalette& colours = palette();
-    painter.save();
-    painter.setClipRect(rect);
-    painter.setFont(font());
-    if (state.fixed) {
-        painter.setBrush(colours.button());
-        painter.setPen(colours.color(QPalette::ButtonText));
-    } else if (state.selected) {
-        painter.setBrush(colours.highlight());
-        painter.setPen(colours.color(QPalette::HighlightedText));
-    } else {
-        painter.setBrush(colours.base());
-        painter.setPen(colours.color(QPalette::Text));
-    }
-    painter.fillRect(rect, painter.brush());
-    const QString text = cellText(col, row);
-    if (!text.isEmpty()) {
-        painter.drawText(rect.adjusted(TextInset, 0, -TextInset, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    }
-    if (m_onDrawCell) {
-        m_onDrawCell(painter, col, row, rect, state);
-    }
-    painter.restore();
-
-    if (state.fixed) {
-        qDrawShadePanel(&painter, rect, colours, false, 1, nullptr);
-    }
-    if (state.focused) {
-        painter.save();
-        painter.setPen(QPen(colours.color(QPalette::HighlightedText), 1, Qt::DotLine));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
-        painter.restore();
-    }
+    GridPainter(*this, m_cols, m_rows, hasFocusWithin(), m_onDrawCell)
+        .paint(painter, event->rect());
 }
 
 // Keyboard ----------------------------------------------------------------------------
@@ -283,7 +191,7 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (handleMoveKey(key, modifiers)) {
         return;
     }
-    if (m_editing) {
+    if (m_editing.isEnabled()) {
         if (key == Qt::Key_F2) {
             openEditor(cellText(col(), row()), false);
             return;
@@ -309,41 +217,14 @@ void StringGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool StringGrid::handleMoveKey(int key, Qt::KeyboardModifiers modifiers) {
-    const bool extend = (modifiers & Qt::ShiftModifier) != 0;
-    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
-    const QPoint from = extend ? m_extent : m_current;
-    QPoint to = from;
-    switch (key) {
-    case Qt::Key_Left:
-        to.rx() -= 1;
-        break;
-    case Qt::Key_Right:
-        to.rx() += 1;
-        break;
-    case Qt::Key_Up:
-        to.ry() -= 1;
-        break;
-    case Qt::Key_Down:
-        to.ry() += 1;
-        break;
-    case Qt::Key_Home:
-        to = ctrl ? QPoint(fixedCols(), fixedRows()) : QPoint(fixedCols(), from.y());
-        break;
-    case Qt::Key_End:
-        to = ctrl ? QPoint(colCount() - 1, rowCount() - 1) : QPoint(colCount() - 1, from.y());
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-        // The page turns with the cursor, so the cursor keeps its place on the screen.
-        const int page = key == Qt::Key_PageUp ? -m_rows.fullyVisible() : m_rows.fullyVisible();
-        to.ry() += page;
-        scrollTo(leftCol(), std::clamp(topRow() + page, fixedRows(), m_rows.lastFirst()));
-        break;
-    }
-    default:
+    const std::optional<GridCursor::Move> move = m_cursor.keyMove(key, modifiers);
+    if (!move) {
         return false;
     }
-    moveTo(to, extend);
+    if (move->turn != 0) {
+        scrollTo(leftCol(), std::clamp(topRow() + move->turn, fixedRows(), m_rows.lastFirst()));
+    }
+    moveTo(move->to, move->extend);
     return true;
 }
 
@@ -357,16 +238,15 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
         return;
     }
     const QPoint pos = event->position().toPoint();
-    m_resizingCol = resizeBorderAt(pos);
-    if (m_resizingCol >= 0) {
+    if (m_columnResize.press(pos)) {
         return;
     }
     const QPoint cell(m_cols.indexAt(pos.x()), m_rows.indexAt(pos.y()));
     if (cell.x() < 0 || cell.y() < 0 || isFixed(cell.x(), cell.y())) {
         return;
     }
-    if (m_editing) {
-        if (cell == m_current) {
+    if (m_editing.isEnabled()) {
+        if (cell == m_cursor.current()) {
             openEditor(cellText(col(), row()), true);
         } else {
             closeEditor(false);
@@ -380,8 +260,8 @@ void StringGrid::mousePressEvent(QMouseEvent* event) {
 
 void StringGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
-    if (m_resizingCol >= 0) {
-        setColWidth(m_resizingCol, std::max(MinColWidth, pos.x() - m_cols.start(m_resizingCol)));
+    if (m_columnResize.isResizing()) {
+        setColWidth(m_columnResize.column(), m_columnResize.widthAt(pos.x()));
         return;
     }
     if (m_selecting && (event->buttons() & Qt::LeftButton)) {
@@ -390,18 +270,17 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
         const int y = std::clamp(pos.y(), 0, std::max(m_rows.end() - 1, 0));
         const QPoint cell(m_cols.indexAt(x), m_rows.indexAt(y));
         if (cell.x() >= 0 && cell.y() >= 0) {
-            const QPoint extent = clampToScrolling(cell);
-            if (extent != m_extent) {
+            if (m_cursor.clamp(cell) != m_cursor.extent()) {
                 const QRect oldSelection = selection();
-                m_extent = extent;
+                m_cursor.moveTo(cell, true);
                 viewport()->update();
-                cursorMoved(m_current, oldSelection);
+                cursorMoved(m_cursor.current(), oldSelection);
             }
         }
         return;
     }
     if (event->buttons() == Qt::NoButton) {
-        if (resizeBorderAt(pos) >= 0) {
+        if (m_columnResize.gripAt(pos) >= 0) {
             viewport()->setCursor(Qt::SplitHCursor);
         } else {
             viewport()->unsetCursor();
@@ -412,22 +291,8 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
 void StringGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         m_selecting = false;
-        m_resizingCol = -1;
+        m_columnResize.release();
     }
-}
-
-// Only the title row resizes, and only columns that scroll.
-int StringGrid::resizeBorderAt(QPoint pos) const {
-    if (m_rows.indexAt(pos.y()) != 0 || fixedRows() == 0) {
-        return -1;
-    }
-    for (const int c : m_cols.visible()) {
-        const int border = m_cols.start(c) + m_cols.size(c);
-        if (c >= fixedCols() && std::abs(pos.x() - border) < ResizeGrip) {
-            return c;
-        }
-    }
-    return -1;
 }
 
 // Scrolling ---------------------------------------------------------------------------
@@ -435,12 +300,12 @@ int StringGrid::resizeBorderAt(QPoint pos) const {
 void StringGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
-    placeEditor();
+    m_editing.place();
 }
 
 void StringGrid::scrollContentsBy(int, int) {
     syncFromScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
@@ -463,7 +328,7 @@ void StringGrid::scrollTo(int leftCol, int topRow) {
     horizontalScrollBar()->setValue(leftCol - fixedCols());
     verticalScrollBar()->setValue(topRow - fixedRows());
     syncFromScrollBars();
-    placeEditor();
+    m_editing.place();
     viewport()->update();
 }
 
@@ -473,20 +338,10 @@ void StringGrid::scrollIntoView(QPoint cell) {
 
 // Current cell and selection ------------------------------------------------------------
 
-QPoint StringGrid::clampToScrolling(QPoint cell) const {
-    return QPoint(std::clamp(cell.x(), fixedCols(), std::max(fixedCols(), colCount() - 1)),
-                  std::clamp(cell.y(), fixedRows(), std::max(fixedRows(), rowCount() - 1)));
-}
-
 void StringGrid::moveTo(QPoint cell, bool extend) {
-    cell = clampToScrolling(cell);
-    const QPoint old = m_current;
+    const QPoint old = m_cursor.current();
     const QRect oldSelection = selection();
-    m_extent = cell;
-    if (!extend) {
-        m_current = cell;
-    }
-    scrollIntoView(cell);
+    scrollIntoView(m_cursor.moveTo(cell, extend));
     viewport()->update();
     cursorMoved(old, oldSelection);
 }
@@ -495,7 +350,7 @@ void StringGrid::cursorMoved(QPoint old, QRect oldSelection) {
     if (selection() != oldSelection) {
         GridAccessible::selectionChanged(this, oldSelection);
     }
-    if (m_current != old) {
+    if (m_cursor.current() != old) {
         tellCurrentCell();
         emit currentCellChanged(col(), row());
     }
@@ -506,7 +361,7 @@ bool StringGrid::isFixed(int col, int row) const {
 }
 
 bool StringGrid::hasFocusWithin() const {
-    return hasFocus() || m_editor->hasFocus();
+    return hasFocus() || m_editing.editor()->hasFocus();
 }
 
 void StringGrid::focusInEvent(QFocusEvent* event) {
@@ -541,61 +396,28 @@ void StringGrid::focusOutEvent(QFocusEvent* event) {
 // In-place editor -----------------------------------------------------------------------
 
 void StringGrid::openEditor(const QString& text, bool selectAll) {
-    if (!m_editing) {
+    if (!m_editing.isEnabled()) {
         return;
     }
-    m_textBeforeEdit = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
+    std::string textBefore = m_store != nullptr ? m_store->cell(col(), row()) : std::string();
     const QRect oldSelection = selection();
-    m_extent = m_current;
-    cursorMoved(m_current, oldSelection);
-    scrollIntoView(m_current);
-    if (!isEditorOpen()) {
-        // Each edit has an editor of its own: a screen reader knows nothing of it yet
-        // (no text, no selection) that it might tell when the editor takes the cell's text.
-        delete std::exchange(m_editor, makeEditor());
-    }
-    m_editor->setFont(font());
-    m_editor->show();
-    placeEditor();
-    // Focused before it takes the text, so that a screen reader is on the editor when the
-    // text and its cursor arrive.
-    m_editor->setFocus(Qt::OtherFocusReason);
-    m_editor->setText(text);
-    if (selectAll) {
-        m_editor->selectAll();
-    } else {
-        m_editor->end(false);
-    }
+    m_cursor.collapse();
+    cursorMoved(m_cursor.current(), oldSelection);
+    scrollIntoView(m_cursor.current());
+    m_editing.open(text, selectAll, std::move(textBefore));
 }
 
 // Esc puts back the text the cell had when the editor opened; the edits in between have
 // already reached the store, so restoring is one more write.
 void StringGrid::closeEditor(bool restore) {
-    if (!isEditorOpen()) {
+    if (!m_editing.isOpen()) {
         return;
     }
     if (restore && m_store != nullptr) {
-        m_store->setCell(col(), row(), m_textBeforeEdit);
+        m_store->setCell(col(), row(), m_editing.textBeforeEdit());
         GridAccessible::cellsChanged(this, QRect(col(), row(), 1, 1));
     }
-    const bool hadFocus = m_editor->hasFocus();
-    m_editor->hide();
-    if (hadFocus) {
-        setFocus(Qt::OtherFocusReason);
-    }
-    viewport()->update();
-}
-
-void StringGrid::placeEditor() {
-    if (!isEditorOpen()) {
-        return;
-    }
-    const QRect rect = cellRect(col(), row());
-    if (rect.isEmpty()) {
-        closeEditor(false);
-        return;
-    }
-    m_editor->setGeometry(rect);
+    m_editing.close();
 }
 
 void StringGrid::writeEditedText(const QString& text) {

@@ -2,12 +2,14 @@
 
 #include "platform/DrawCellState.h"
 #include "platform/GridAxis.h"
+#include "platform/GridColumnResize.h"
+#include "platform/GridCursor.h"
+#include "platform/GridEditing.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRect>
 #include <functional>
-#include <string>
 
 class QPainter;
 
@@ -24,13 +26,17 @@ class GridInplaceEditor;
 // The current cell is where the keyboard cursor, the focus rectangle and the editor are.
 // A range selection stretches from it to a second corner that Shift with a move key, or a
 // drag of the mouse, carries along; the current cell itself stays put.
+//
+// The rules of the cursor are GridCursor's, the in-place editor's life GridEditing's, the
+// painting GridPainter's and the resizing of columns GridColumnResize's; what screen
+// readers are told of the grid, GridAccessible's.
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
     using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
                                                const QRect& rect, DrawCellState state)>;
 
-    static constexpr int MinColWidth = 4;
+    static constexpr int MinColWidth = GridColumnResize::MinWidth;
 
     explicit StringGrid(QWidget* parent = nullptr);
     StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
@@ -64,12 +70,12 @@ public:
     void setColWidth(int col, int width);
     int colWidth(int col) const { return m_cols.size(col); }
 
-    int col() const { return m_current.x(); }
-    int row() const { return m_current.y(); }
+    int col() const { return m_cursor.current().x(); }
+    int row() const { return m_cursor.current().y(); }
     // Kept out of the fixed cells; collapses the selection and scrolls the cell into view.
     void setCurrentCell(int col, int row);
     // In cells: left() and top() are the first column and row, right() and bottom() the last.
-    QRect selection() const;
+    QRect selection() const { return m_cursor.selection(); }
     int leftCol() const { return m_cols.first(); }
     int topRow() const { return m_rows.first(); }
     // In viewport coordinates; empty while the cell is scrolled out of view.
@@ -78,9 +84,9 @@ public:
     QPoint cellAt(QPoint pos) const;
 
     void setEditingEnabled(bool enabled);
-    bool editingEnabled() const { return m_editing; }
-    bool isEditorOpen() const;
-    GridInplaceEditor* inplaceEditor() const { return m_editor; }
+    bool editingEnabled() const { return m_editing.isEnabled(); }
+    bool isEditorOpen() const { return m_editing.isOpen(); }
+    GridInplaceEditor* inplaceEditor() const { return m_editing.editor(); }
 
     // Called for every painted cell after the grid has set the brush and pen and drawn the
     // default text; the painter is clipped to the cell.
@@ -102,7 +108,6 @@ protected:
 
 private:
     bool handleMoveKey(int key, Qt::KeyboardModifiers modifiers);
-    QPoint clampToScrolling(QPoint cell) const;
     void moveTo(QPoint cell, bool extend);
     void scrollIntoView(QPoint cell);
     void scrollTo(int leftCol, int topRow);
@@ -115,14 +120,10 @@ private:
     void cursorMoved(QPoint old, QRect oldSelection);
     // The current cell is the focused object for screen readers, while the grid has the focus.
     void tellCurrentCell();
-    void paintCell(QPainter& painter, int col, int row, const QRect& rect);
-    int resizeBorderAt(QPoint pos) const;
-    GridInplaceEditor* makeEditor();
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
     void keepCellsInRange();
     void sizesChanged();
-    void placeEditor();
     void writeEditedText(const QString& text);
 
     GridAxis m_cols;
@@ -130,14 +131,11 @@ private:
     GridCellStore* m_store = nullptr;
     DrawCellHandler m_onDrawCell;
     bool m_ampersandsMarkKeys = false;
-    QPoint m_current;
-    QPoint m_extent; // the selection's other corner
-    bool m_editing = false;
-    GridInplaceEditor* m_editor = nullptr; // child of the viewport
-    std::string m_textBeforeEdit;
+    GridCursor m_cursor{m_cols, m_rows};
+    GridEditing m_editing{this};
     bool m_selecting = false;
     bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
-    int m_resizingCol = -1;
+    GridColumnResize m_columnResize{m_cols, m_rows};
 };
 
 } // namespace quorvel::platform
