@@ -2,12 +2,12 @@
 
 #include "cli/MaskPipeline.h"
 #include "table/ErrorText.h"
-#include "table/LineRange.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
 #include "table/ShownText.h"
-#include "table/TableBytes.h"
 #include "table/files/TableError.h"
+#include "table/scan/LineRange.h"
+#include "table/scan/TableBytes.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,10 +1,10 @@
 #include "cli/MaskPipeline.h"
 
 #include "cli/RowPrinter.h"
-#include "table/LineRange.h"
-#include "table/MaskScan.h"
 #include "table/RowFill.h"
-#include "table/TableBytes.h"
+#include "table/scan/LineRange.h"
+#include "table/scan/MaskScan.h"
+#include "table/scan/TableBytes.h"
 
 #include <algorithm>
 

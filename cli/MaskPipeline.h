@@ -2,8 +2,8 @@
 
 #include "cli/ChangeWait.h"
 #include "cli/OutputFile.h"
-#include "table/MaskScan.h"
 #include "table/WorkerThreads.h"
+#include "table/scan/MaskScan.h"
 
 #include <atomic>
 #include <cstddef>

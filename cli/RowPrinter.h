@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/LineNumber.h"
-#include "table/MaskScan.h"
+#include "table/scan/MaskScan.h"
 
 #include <bit>
 #include <cstddef>

@@ -5,9 +5,9 @@
 // same bytes taken as a text of lines against each line so cut, and the row fill.
 
 #include "table/CellGrid.h"
-#include "table/MaskScan.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
+#include "table/scan/MaskScan.h"
 
 #include <algorithm>
 #include <array>

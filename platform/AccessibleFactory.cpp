@@ -1,10 +1,10 @@
 #include "platform/AccessibleFactory.h"
 
-#include "platform/GridAccessible.h"
-#include "platform/GridEditorAccessible.h"
-#include "platform/GridInplaceEditor.h"
 #include "platform/JpegPicture.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/GridAccessible.h"
+#include "platform/grid/GridEditorAccessible.h"
+#include "platform/grid/GridInplaceEditor.h"
+#include "platform/grid/StringGrid.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

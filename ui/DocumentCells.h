@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GridCellStore.h"
+#include "platform/grid/GridCellStore.h"
 
 #include <string>
 

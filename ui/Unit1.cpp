@@ -8,7 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Panel.h"
 #include "platform/ShortCutCode.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 #include "table/RowMask.h"
 #include "table/ShownText.h"
 #include "table/files/TableError.h"

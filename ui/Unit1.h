@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/DrawCellState.h"
 #include "platform/FileDialog.h"
 #include "platform/FileDropFilter.h"
 #include "platform/WindowPlacement.h"
+#include "platform/grid/DrawCellState.h"
 #include "table/TableDocument.h"
 #include "ui/DocumentCells.h"
 #include "ui/FormLayout.h"

@@ -5,7 +5,7 @@
 //   quorvel_open_bench TABLE [--save]
 #include "platform/Application.h"
 #include "platform/FileDialogTestGuard.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
 

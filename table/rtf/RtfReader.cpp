@@ -1,6 +1,9 @@
 #include "table/rtf/RtfReader.h"
 
-#include "table/rtf/RtfScanner.h"
+// The scanner and the document's state are this file's own, defined where it can inline
+// them into its loop.
+#define QUORVEL_RTF_READER_OWN
+#include "table/rtf/RtfScanner.inc"
 
 #include <algorithm>
 #include <cstddef>

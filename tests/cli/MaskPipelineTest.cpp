@@ -3,8 +3,8 @@
 #include "cli/MaskCommand.h"
 #include "table/RowFill.h"
 #include "table/RowMask.h"
-#include "table/TableBytes.h"
 #include "table/TableDocument.h"
+#include "table/scan/TableBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextDifference.h"
 

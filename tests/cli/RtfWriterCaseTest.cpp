@@ -2,8 +2,8 @@
 // where each comes from), read as the window and the batch command read it: each must
 // give, line by line, the text a person sees in the word processor.
 
-#include "table/TableBytes.h"
 #include "table/TableDocument.h"
+#include "table/scan/TableBytes.h"
 #include "tests/support/ProgramText.h"
 
 #include <gtest/gtest.h>

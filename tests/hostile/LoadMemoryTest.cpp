@@ -6,10 +6,10 @@
 // the address space, whose address space is bounded): a check that let such a file through
 // fails the test instead of filling the shared machine's memory.
 
-#include "table/TableBytes.h"
 #include "table/TableDocument.h"
 #include "table/files/MemoryCheck.h"
 #include "table/files/TableError.h"
+#include "table/scan/TableBytes.h"
 #include "tests/hostile/AllocationCap.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Sanitizer.h"

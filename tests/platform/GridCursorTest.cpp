@@ -1,6 +1,6 @@
-#include "platform/GridCursor.h"
+#include "platform/grid/GridCursor.h"
 
-#include "platform/GridAxis.h"
+#include "platform/grid/GridAxis.h"
 
 #include <gtest/gtest.h>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 
 #include "platform/CodePage.h"
-#include "platform/GridCellStore.h"
+#include "platform/grid/GridCellStore.h"
 #include "tests/support/UserInput.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "table/LineRange.h"
+#include "table/scan/LineRange.h"
 
 #include "table/LineSplitter.h"
-#include "table/MaskScan.h"
 #include "table/RowMask.h"
-#include "table/TableBytes.h"
 #include "table/TableDocument.h"
 #include "table/TextBuffer.h"
 #include "table/files/TableError.h"
+#include "table/scan/MaskScan.h"
+#include "table/scan/TableBytes.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestText.h"
 

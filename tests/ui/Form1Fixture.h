@@ -2,7 +2,7 @@
 
 #include "platform/FileDialogTestGuard.h"
 #include "platform/MessageBoxTestGuard.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "table/LineRange.h"
+#include "table/scan/LineRange.h"
 
-#include "table/TableBytes.h"
+#include "table/scan/TableBytes.h"
 
 namespace quorvel {
 

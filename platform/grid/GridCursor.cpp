@@ -1,4 +1,4 @@
-#include "platform/GridCursor.h"
+#include "platform/grid/GridCursor.h"
 
 #include <algorithm>
 

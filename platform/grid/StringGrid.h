@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/DrawCellState.h"
-#include "platform/GridAxis.h"
-#include "platform/GridColumnResize.h"
-#include "platform/GridCursor.h"
-#include "platform/GridEditing.h"
+#include "platform/grid/DrawCellState.h"
+#include "platform/grid/GridAxis.h"
+#include "platform/grid/GridColumnResize.h"
+#include "platform/grid/GridCursor.h"
+#include "platform/grid/GridEditing.h"
 
 #include <QAbstractScrollArea>
 #include <QPoint>

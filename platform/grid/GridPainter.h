@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 
 #include <QRect>
 

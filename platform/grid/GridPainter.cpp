@@ -1,7 +1,7 @@
-#include "platform/GridPainter.h"
+#include "platform/grid/GridPainter.h"
 
-#include "platform/DrawCellState.h"
-#include "platform/GridAxis.h"
+#include "platform/grid/DrawCellState.h"
+#include "platform/grid/GridAxis.h"
 
 #include <QPainter>
 #include <qdrawutil.h>

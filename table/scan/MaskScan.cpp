@@ -1,4 +1,4 @@
-#include "table/MaskScan.h"
+#include "table/scan/MaskScan.h"
 
 #include "table/ByteMarks.h"
 #include "table/LineSplitter.h"

@@ -1,4 +1,4 @@
-#include "platform/GridColumnResize.h"
+#include "platform/grid/GridColumnResize.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/GridAxis.h"
+#include "platform/grid/GridAxis.h"
 
 #include <algorithm>
 

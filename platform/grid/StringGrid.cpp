@@ -1,12 +1,12 @@
-#include "platform/StringGrid.h"
+#include "platform/grid/StringGrid.h"
 
 #include "platform/AccessKeys.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/CodePage.h"
-#include "platform/GridAccessible.h"
-#include "platform/GridCellStore.h"
-#include "platform/GridInplaceEditor.h"
-#include "platform/GridPainter.h"
+#include "platform/grid/GridAccessible.h"
+#include "platform/grid/GridCellStore.h"
+#include "platform/grid/GridInplaceEditor.h"
+#include "platform/grid/GridPainter.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "platform/GridInplaceEditor.h"
+#include "platform/grid/GridInplaceEditor.h"
 
 #include <QKeyEvent>
 

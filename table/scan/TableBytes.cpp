@@ -1,4 +1,4 @@
-#include "table/TableBytes.h"
+#include "table/scan/TableBytes.h"
 
 namespace quorvel {
 

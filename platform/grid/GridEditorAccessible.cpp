@@ -1,8 +1,8 @@
-#include "platform/GridEditorAccessible.h"
+#include "platform/grid/GridEditorAccessible.h"
 
-#include "platform/GridAccessible.h"
-#include "platform/GridInplaceEditor.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/GridAccessible.h"
+#include "platform/grid/GridInplaceEditor.h"
+#include "platform/grid/StringGrid.h"
 
 #include <QFontMetrics>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/GridAxis.h"
+#include "platform/grid/GridAxis.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,8 +1,8 @@
-#include "platform/GridEditing.h"
+#include "platform/grid/GridEditing.h"
 
 #include "platform/FocusFirst.h"
-#include "platform/GridInplaceEditor.h"
-#include "platform/StringGrid.h"
+#include "platform/grid/GridInplaceEditor.h"
+#include "platform/grid/StringGrid.h"
 
 #include <utility>
 
