@@ -1,5 +1,6 @@
 #include "platform/FileDialog.h"
 
+#include "platform/FileDialogAccessibility.h"
 #include "platform/FileDialogTestGuard.h"
 #include "platform/FilePath.h"
 
@@ -98,6 +99,7 @@ bool FileDialog::runDialog(const FileDialogRequest& shown) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(shown.nameFilters);
     dialog.selectFile(shown.initialName);
+    FileDialogAccessibility::attach(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
