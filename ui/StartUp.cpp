@@ -1,5 +1,6 @@
 #include "ui/StartUp.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
 #include "table/ErrorText.h"
 #include "table/ShownText.h"
@@ -20,6 +21,7 @@ namespace quorvel {
 void startUp(platform::Application& application) {
     ignoreFileSizeSignal();
     initUiResources();
+    platform::installAccessibleFactory();
     application.setTitle(QStringLiteral("Quorvel"));
     // A path in the message is shown as the caption shows it.
     application.setErrorTextRule(
