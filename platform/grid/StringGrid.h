@@ -33,8 +33,7 @@ class GridInplaceEditor;
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
-                                               const QRect& rect, DrawCellState state)>;
+    using DrawCellHandler = platform::DrawCellHandler;
 
     static constexpr int MinColWidth = GridColumnResize::MinWidth;
 
@@ -88,8 +87,7 @@ public:
     bool isEditorOpen() const { return m_editing.isOpen(); }
     GridInplaceEditor* inplaceEditor() const { return m_editing.editor(); }
 
-    // Called for every painted cell after the grid has set the brush and pen and drawn the
-    // default text; the painter is clipped to the cell.
+    // See DrawCellHandler.
     void setOnDrawCell(DrawCellHandler handler);
 
 signals:
@@ -132,7 +130,7 @@ private:
     DrawCellHandler m_onDrawCell;
     bool m_ampersandsMarkKeys = false;
     GridCursor m_cursor{m_cols, m_rows};
-    GridEditing m_editing{this};
+    GridEditing m_editing{this, [this] { return cellRect(col(), row()); }};
     bool m_selecting = false;
     bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
     GridColumnResize m_columnResize{m_cols, m_rows};
