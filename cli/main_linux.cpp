@@ -1,4 +1,5 @@
 #include "cli/MaskCommand.h"
+#include "cli/WorkerMemory.h"
 #include "table/files/FileSizeSignal.h"
 
 #include <cstdio>
@@ -23,6 +24,7 @@ unsigned workerCount() {
 
 int main(int argc, char** argv) {
     quorvel::ignoreFileSizeSignal();
+    quorvel::keepWorkerMemorySmall();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }
