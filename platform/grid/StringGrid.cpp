@@ -19,7 +19,7 @@
 
 namespace quorvel::platform {
 
-StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
+StringGrid::StringGrid(QWidget* parent) : StringGrid(DefaultColCount, DefaultRowCount, parent) {}
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&m_editing, &GridEditing::textEdited, this, &StringGrid::writeEditedText);
@@ -29,8 +29,8 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractS
                 closeEditor(false);
                 handleMoveKey(key, modifiers);
             });
-    m_cols.setDefaultSize(64);
-    m_rows.setDefaultSize(24);
+    m_cols.setDefaultSize(DefaultColWidth);
+    m_rows.setDefaultSize(DefaultRowHeight);
     m_cols.setCount(colCount);
     m_rows.setCount(rowCount);
     m_cols.setFixed(1);

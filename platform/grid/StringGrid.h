@@ -36,6 +36,12 @@ public:
     using DrawCellHandler = platform::DrawCellHandler;
 
     static constexpr int MinColWidth = GridColumnResize::MinWidth;
+    // A grid made without sizes starts as the class library's does: 5 by 5 cells, each
+    // column 64 pixels wide and each row 24 high, one row and one column fixed.
+    static constexpr int DefaultColCount = 5;
+    static constexpr int DefaultRowCount = 5;
+    static constexpr int DefaultColWidth = 64;
+    static constexpr int DefaultRowHeight = 24;
 
     explicit StringGrid(QWidget* parent = nullptr);
     StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
