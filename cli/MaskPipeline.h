@@ -53,8 +53,9 @@ public:
     MaskPipeline& operator=(const MaskPipeline&) = delete;
 
     // Throws what reading throws (TableError), also when the file changed while it was
-    // read, after all of it was printed. False when the output could not be written: the
-    // printing stopped there.
+    // read, after all of it was printed, and std::bad_alloc when memory ran out (not one
+    // worker could have its buffers, or a block could not grow). False when the output
+    // could not be written: the printing stopped there.
     bool run();
 
 private:
