@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPointer>
@@ -42,7 +43,12 @@ FileDialogAccessibility::FileDialogAccessibility(QFileDialog& dialog)
         typeLabel->setBuddy(typeBox);
     }
     m_dialog.setAccessibleDescription(folderText(dialog.directory().absolutePath()));
-    connect(&dialog, &QFileDialog::directoryEntered, this, &FileDialogAccessibility::folderShown);
+    // Every way to another folder (a folder opened, Back, the places, the Look in box, a
+    // path typed) roots the dialog's model there.
+    if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+        connect(files, &QFileSystemModel::rootPathChanged, this,
+                &FileDialogAccessibility::folderShown);
+    }
     // The files, in either of the dialog's two views of them. The list of places is left
     // to the toolkit: making one of its places current goes there.
     for (const char* name : {"listView", "treeView"}) {
@@ -97,6 +103,9 @@ void FileDialogAccessibility::tellCurrentItem(QAbstractItemView* view) {
     if (!current.isValid()) {
         return;
     }
+    // A folder is read in the background and sorted as it comes: the view lays its rows
+    // out anew now, so that the screen reader's rows are the ones drawn.
+    view->doItemsLayout();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
     QAccessibleTableInterface* cells = list != nullptr ? list->tableInterface() : nullptr;
     QAccessibleInterface* item =
