@@ -134,7 +134,11 @@ bool KeptBytes::putBack() {
     } else {
         back = writeAllAt(fd, kept.bytes, 0);
     }
-    if (!back || ::ftruncate(fd, static_cast<off_t>(kept.size)) != 0) {
+    // Cut where the failed write made it longer.
+    struct stat now {};
+    if (!back || ::fstat(fd, &now) != 0 ||
+        (static_cast<std::uint64_t>(now.st_size) != kept.size &&
+         ::ftruncate(fd, static_cast<off_t>(kept.size)) != 0)) {
         return false;
     }
     const timespec times[2] = {kept.old.st_atim, kept.old.st_mtim};
