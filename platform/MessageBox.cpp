@@ -25,4 +25,17 @@ void MessageBox::show(const MessageBoxRequest& request) {
     box.exec();
 }
 
+bool MessageBox::ask(const MessageBoxRequest& request) {
+    QMessageBox box(request.icon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
+                                                                   : QMessageBox::NoIcon,
+                    request.caption, request.text, QMessageBox::Yes | QMessageBox::No,
+                    request.owner.data());
+    box.setStyleSheet(
+        QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"));
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace quorvel::platform
