@@ -46,7 +46,7 @@ bool TableDocument::changedSinceLoad(const std::string& path) const {
         return false;
     }
     const std::optional<FileStamp> now = stampOfFile(path);
-    return !now || *now != *m_loaded;
+    return now && *now != *m_loaded;
 }
 
 void TableDocument::FillGridFromText() {

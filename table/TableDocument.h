@@ -19,8 +19,9 @@ public:
     // Writes the lines as plain text, each followed by CR LF, so that Load gives them back.
     // A save to the file last loaded makes what it wrote the file as it was loaded.
     void Save(const std::string& path);
-    // Whether the file at path is no longer the one Load last read as it read it: another
-    // file, another size or modification time, or none. false before any Load.
+    // Whether a save to path would write over a file that is no longer the one Load last
+    // read as it read it: another file, or another size or modification time. false before
+    // any Load, and where there is no file to write over.
     bool changedSinceLoad(const std::string& path) const;
     // Rewrites every cell from the first 39 lines.
     void FillGridFromText();

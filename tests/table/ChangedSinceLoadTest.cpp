@@ -1,6 +1,7 @@
 // Whether the file last loaded is still as Load saw it, which the window asks before Save
-// writes over it: another program's write, a new file in its place or none at all count as
-// changed; the document's own saves do not, whichever path named the file.
+// writes over it: another program's write or a new file in its place count as changed; the
+// document's own saves do not, whichever path named the file, and a file that is gone has
+// nothing to lose.
 
 #include "table/TableDocument.h"
 #include "tests/support/TempDir.h"
@@ -44,7 +45,7 @@ TEST(ChangedSinceLoad, TellsAnotherProgramsChangeFromTheDocumentsOwnSave) {
          },
          true},
         {"it is removed",
-         [](TableDocument&, const TempDir&, const std::string& path) { fs::remove(path); }, true},
+         [](TableDocument&, const TempDir&, const std::string& path) { fs::remove(path); }, false},
         {"the document saves it",
          [](TableDocument& document, const TempDir&, const std::string& path) {
              document.Save(path);
