@@ -147,13 +147,13 @@ std::string KeptBytes::keepForUser() {
             const std::wstring name = keptName(folder, table.name, attempt);
             if (::MoveFileExW(kept.path.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
                 ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-                return win::toUtf8(name);
+                return win::shownPath(name);
             }
             if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) {
                 break;
             }
         }
-        return win::toUtf8(kept.path);
+        return win::shownPath(kept.path);
     }
     if (kept.copy.valid()) {
         return {};
@@ -170,7 +170,7 @@ std::string KeptBytes::keepForUser() {
                 break;
             }
             if (win::writeAll(file.get(), kept.bytes) && ::FlushFileBuffers(file.get())) {
-                return win::toUtf8(name);
+                return win::shownPath(name);
             }
             win::markForDeletion(file.get(), true);
             break;

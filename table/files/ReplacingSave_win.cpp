@@ -147,7 +147,7 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
         return InPlaceReason::None;
     }
     // Neither: the table's name is free, and its old bytes are kept under the backup's.
-    throw TableError::failedToSaveNotPutBack(m_target.shownPath(), win::toUtf8(backup));
+    throw TableError::failedToSaveNotPutBack(m_target.shownPath(), win::shownPath(backup));
 }
 
 } // namespace quorvel

@@ -49,6 +49,8 @@ constexpr std::size_t ChunkSize = std::size_t{1} << 30;
 // Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
 bool toWide(const std::string& path, std::wstring& wide);
 std::string toUtf8(const std::wstring& wide);
+// A path as the user reads it, in UTF-8: without the prefix of the system's final names.
+std::string shownPath(const std::wstring& path);
 bool writeAll(HANDLE file, std::string_view content);
 // Up to size bytes at offset, whatever the handle's own position; 0 at the end.
 bool readAt(HANDLE file, std::uint64_t offset, char* data, std::size_t size, DWORD& got);

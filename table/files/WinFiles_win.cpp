@@ -47,6 +47,15 @@ std::string toUtf8(const std::wstring& wide) {
     return text;
 }
 
+std::string shownPath(const std::wstring& path) {
+    constexpr std::wstring_view Unc = L"\\\\?\\UNC\\";
+    constexpr std::wstring_view Local = L"\\\\?\\";
+    if (path.starts_with(Unc)) {
+        return toUtf8(L"\\\\" + path.substr(Unc.size()));
+    }
+    return toUtf8(path.starts_with(Local) ? path.substr(Local.size()) : path);
+}
+
 bool writeAll(HANDLE file, std::string_view content) {
     while (!content.empty()) {
         const DWORD piece = static_cast<DWORD>(std::min(content.size(), ChunkSize));
