@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <string_view>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,15 @@ Placement placementOf(int fd) {
     placement.mount = sx.stx_mnt_id;
     placement.appendOnly = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_APPEND) != 0;
     placement.immutable = (sx.stx_attributes_mask & sx.stx_attributes & STATX_ATTR_IMMUTABLE) != 0;
+    // A file system that tells no attributes through statx may still tell its flags.
+    int flags = 0;
+    if ((sx.stx_attributes_mask & STATX_ATTR_APPEND) == 0) {
+        const UniqueFd opened(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (opened.valid() && ::ioctl(opened.get(), FS_IOC_GETFLAGS, &flags) == 0) {
+            placement.appendOnly = (flags & FS_APPEND_FL) != 0;
+            placement.immutable = (flags & FS_IMMUTABLE_FL) != 0;
+        }
+    }
     return placement;
 }
 
