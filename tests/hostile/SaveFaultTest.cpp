@@ -158,9 +158,10 @@ TEST(SaveFaultTest, AFailedSaveLeavesEverythingOnDiskAsItWas) {
     }
 }
 
-// The two ways a save takes, and the two places the in-place way keeps the bytes it
+// The two ways a save takes, and the places the in-place way keeps the bytes it
 // overwrites: a plain table is replaced; one with a second link is written in place, its
-// bytes kept in an unnamed copy beside it, or in memory where its folder takes no file.
+// bytes kept in an unnamed copy beside it, or where its folder takes no file in the
+// temporary folder (or memory, where that has no room either).
 struct SaveWay {
     const char* name;
     bool secondLink;
@@ -169,7 +170,7 @@ struct SaveWay {
 constexpr SaveWay SaveWays[] = {
     {"by replace", false, false},
     {"in place", true, false},
-    {"in place, the bytes kept in memory", true, true},
+    {"in place, the bytes kept away from its folder", true, true},
 };
 
 // A table in dir/folder, set up for way; gives its path, or "" when the way cannot be
@@ -234,8 +235,9 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
     }
 }
 
-// No room for a copy of the table beside it (it is larger than what the disk still takes):
-// the in-place save keeps its bytes in memory instead and goes through.
+// No room for a copy of the table beside it nor in the temporary folder (it is larger than
+// what the disk still takes): the in-place save keeps its bytes in memory instead and goes
+// through.
 TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
     TempDir dir;
     WayTable table(dir, SaveWays[1], std::string(128 * 1024, 'o'));
