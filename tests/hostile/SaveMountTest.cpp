@@ -157,6 +157,9 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
 // Without /proc (a chroot, a container) an ordinary user cannot name an unnamed file: every
 // way a save goes takes a named temporary there, and leaves nothing beside the table.
 TEST(SaveMountTest, ASystemWithoutProcTakesEverySave) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may mount over /proc";
+    }
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
     TempDir::write(dir.file("loaded.txt"), OldText);
