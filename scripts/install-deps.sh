@@ -11,7 +11,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-d
 test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
     googletest g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 fonts-wine openbox xz-utils
-    dbus-daemon at-spi2-core python3-pyatspi)
+    dbus-daemon at-spi2-core python3-pyatspi btrfs-progs)
 
 case "${1:-}" in
 build) wanted=("${build_packages[@]}") ;;
