@@ -1,5 +1,6 @@
 #include "cli/MaskCommand.h"
 
+#include "QuorvelVersion.h"
 #include "cli/MaskPipeline.h"
 #include "table/ErrorText.h"
 #include "table/RowFill.h"
@@ -23,7 +24,7 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view Version = "quorvel-mask 2.0Alpha\n";
+constexpr std::string_view Version = "quorvel-mask " QUORVEL_VERSION_TEXT "\n";
 
 constexpr std::string_view Usage =
     "Usage: quorvel-mask FILE [LINE]\n"
