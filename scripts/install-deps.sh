@@ -12,7 +12,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-d
 test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
     googletest g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 fonts-wine openbox xz-utils
-    dbus-daemon at-spi2-core python3-pyatspi nsis)
+    dbus-daemon at-spi2-core python3-pyatspi nsis tmux)
 windows_sdk_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev perl xz-utils)
 
