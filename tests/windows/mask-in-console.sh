@@ -21,8 +21,10 @@ work=$(realpath "$work")
 socket="$work/tmux.socket"
 cleanup() { tmux -S "$socket" kill-server 2>/dev/null || true; }
 trap cleanup EXIT
-# The screen stays readable after the program ended, with all it wrote.
-printf 'set -g remain-on-exit on\nset -g history-limit 20000\n' >"$work/tmux.conf"
+# The screen stays readable after the program ended, with all it wrote; the commands are
+# bash's, whatever the user's login shell.
+printf 'set -g remain-on-exit on\nset -g history-limit 20000\nset -g default-shell "%s"\n' \
+    "$BASH" >"$work/tmux.conf"
 
 failures=0
 fail() {
