@@ -6,15 +6,23 @@
 #include "table/files/TableError.h"
 
 #include <new>
+#include <utility>
 
 namespace quorvel {
 
 void TableDocument::Load(const std::string& path) {
     // Out of memory anywhere in a load is a failed load; the lines are as they were.
     try {
-        TextBuffer loaded =
-            readUnchanged(path, [](const FileReader& file) { return TableText(file).takeLines(); });
-        m_edit.swap(loaded);
+        struct Loaded {
+            TextBuffer lines;
+            TextForm form;
+        };
+        Loaded loaded = readUnchanged(path, [](const FileReader& file) {
+            TableText text(file);
+            return Loaded{text.takeLines(), text.takeForm()};
+        });
+        m_edit.swap(loaded.lines);
+        m_form = std::move(loaded.form);
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();
     }
@@ -23,7 +31,7 @@ void TableDocument::Load(const std::string& path) {
 void TableDocument::Save(const std::string& path) const {
     // Out of memory anywhere in a save is a failed save; the table on disk is as it was.
     try {
-        replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+        replaceFileWith(path, [this](const ByteSink& write) { m_form.write(m_edit, write); });
     } catch (const std::bad_alloc&) {
         throw TableError::failedToSave();
     }

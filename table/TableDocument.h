@@ -2,6 +2,7 @@
 
 #include "table/CellGrid.h"
 #include "table/TextBuffer.h"
+#include "table/TextForm.h"
 
 #include <string>
 
@@ -11,10 +12,11 @@ namespace quorvel {
 // from and the grid the window shows. Failures throw TableError.
 class TableDocument {
 public:
-    // Replaces the lines with the file's (its text when it is RTF). Leaves the grid and
-    // OpenedFileName alone; on failure the lines are exactly as before.
+    // Replaces the lines with the file's (its text when it is Unicode or RTF). Leaves the
+    // grid and OpenedFileName alone; on failure the lines are exactly as before.
     void Load(const std::string& path);
-    // Writes the lines as plain text, each followed by CR LF, so that Load gives them back.
+    // Writes the lines as plain text, each followed by CR LF, so that Load gives them back:
+    // 8-bit text as it is, Unicode text in the encoding it was read in.
     void Save(const std::string& path) const;
     // Rewrites every cell from the first 39 lines.
     void FillGridFromText();
@@ -28,6 +30,7 @@ public:
 
 private:
     TextBuffer m_edit;
+    TextForm m_form; // what the lines were in their file
     CellGrid m_grid;
     std::string m_openedFileName;
 };

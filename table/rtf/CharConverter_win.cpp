@@ -1,5 +1,6 @@
 #include "table/rtf/CharConverter.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace quorvel {
@@ -86,6 +87,96 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
         return Result::Done;
     }
     return appendWide(m_native->programCodePage, wide, count, out);
+}
+
+std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out,
+                                     std::vector<Lacking>& lacking) {
+    const unsigned programCodePage = m_native->programCodePage;
+    const bool utf8 = programCodePage == CP_UTF8;
+    // Converted a stretch at a time, and where the code page lacks a character in it, once
+    // more a character at a time to find which.
+    constexpr std::size_t Stretch = 4096;
+    std::size_t written = 0;
+    for (std::size_t begin = 0; begin < run.size();) {
+        std::size_t end = std::min(begin + Stretch, run.size());
+        if (end < run.size() && run[end - 1] >= 0xD800 && run[end - 1] <= 0xDBFF) {
+            --end; // a pair stays whole
+        }
+        const auto* wide = reinterpret_cast<const wchar_t*>(run.data() + begin);
+        const int count = static_cast<int>(end - begin);
+        char* const at = out + written;
+        const int room = count * 3;
+        BOOL used = FALSE;
+        const int made =
+            ::WideCharToMultiByte(CP_ACP, utf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, count, at, room,
+                                  utf8 ? nullptr : "?", utf8 ? nullptr : &used);
+        if (made > 0 && !used) {
+            written += static_cast<std::size_t>(made);
+            begin = end;
+            continue;
+        }
+        for (std::size_t i = begin; i < end;) {
+            const std::size_t units = run[i] >= 0xD800 && run[i] <= 0xDBFF && i + 1 < end ? 2 : 1;
+            std::string one;
+            if (appendWide(programCodePage, reinterpret_cast<const wchar_t*>(run.data() + i),
+                           static_cast<int>(units), one) == Result::Done) {
+                std::copy(one.begin(), one.end(), out + written);
+                written += one.size();
+            } else {
+                const char32_t c =
+                    units == 1 ? run[i]
+                               : 0x10000 + ((run[i] - 0xD800) << 10) + (run[i + 1] - 0xDC00);
+                lacking.push_back({c, written});
+                out[written++] = '?';
+            }
+            i += units;
+        }
+        begin = end;
+    }
+    return written;
+}
+
+std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
+    const unsigned programCodePage = m_native->programCodePage;
+    // Up to the last whole character: a double-byte one is told by its lead byte, which
+    // only a walk from the start finds; UTF-8 from the end.
+    std::size_t whole = text.size();
+    if (programCodePage == CP_UTF8) {
+        std::size_t lead = text.size();
+        for (int back = 0;
+             back < 3 && lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80;
+             ++back) {
+            --lead;
+        }
+        if (lead > 0 &&
+            utf8Length(static_cast<unsigned char>(text[lead - 1])) > text.size() - (lead - 1)) {
+            whole = lead - 1;
+        }
+    } else {
+        CPINFO info{};
+        if (::GetCPInfo(programCodePage, &info) && info.MaxCharSize > 1) {
+            std::size_t at = 0;
+            while (at < text.size()) {
+                const std::size_t size =
+                    ::IsDBCSLeadByteEx(programCodePage, static_cast<BYTE>(text[at])) ? 2 : 1;
+                if (at + size > text.size()) {
+                    break;
+                }
+                at += size;
+            }
+            whole = at;
+        }
+    }
+    if (whole == 0) {
+        return 0;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + whole);
+    const int made = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(whole),
+                                           reinterpret_cast<wchar_t*>(out.data() + start),
+                                           static_cast<int>(whole));
+    out.resize(start + static_cast<std::size_t>(std::max(made, 0)));
+    return whole;
 }
 
 bool CharConverter::appendUnicode(char32_t c, std::string& out) {
