@@ -38,6 +38,11 @@ public:
     // Appends the character; false, appending nothing, when the program's code page
     // does not have it or it is no character (a surrogate, beyond U+10FFFF).
     bool appendUnicode(char32_t c, std::string& out);
+    // The same, but where the program's code page lacks the character, the one that the
+    // code page's own conversion gives for it (a hyphen for a non-breaking one, on
+    // Windows), if any.
+    bool appendNearest(char32_t c, std::string& out);
+
     // A character of a run of Unicode text that the program's code page lacks: it became
     // "?" at offset at of the run's text.
     struct Lacking {

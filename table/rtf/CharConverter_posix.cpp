@@ -1,4 +1,5 @@
 #include "table/rtf/CharConverter.h"
+#include "table/rtf/DoubleByteCodes.h"
 
 #include <array>
 #include <cerrno>
@@ -91,6 +92,30 @@ bool appendUtf8(char32_t c, std::string& out) {
         put(0x80 | (c & 0x3F));
     }
     return true;
+}
+
+// A lead byte and its trail that iconv does not know, as it does not know user-defined
+// codes and some lead bytes: one character all the same, the private-use one that Windows
+// gives a user-defined code, else one that the program's text lacks.
+CharConverter::Result unknownDoubleByte(unsigned codePage, std::string_view bytes,
+                                        std::string& out) {
+    using Result = CharConverter::Result;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (!DoubleByteCodes::isLead(codePage, lead)) {
+        return Result::Invalid;
+    }
+    if (bytes.size() == 1) {
+        return Result::Incomplete;
+    }
+    const auto trail = static_cast<unsigned char>(bytes[1]);
+    if (bytes.size() != 2 || !DoubleByteCodes::isTrail(codePage, trail)) {
+        return Result::Invalid;
+    }
+    if (const char32_t c = DoubleByteCodes::userDefined(codePage, lead, trail)) {
+        appendUtf8(c, out);
+        return Result::Done;
+    }
+    return Result::Lacking;
 }
 
 // The length of the UTF-8 character that lead begins; 0 for a byte that begins none.
@@ -202,7 +227,7 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
     std::size_t outLeft = sizeof output;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
-        return errno == EINVAL ? Result::Incomplete : Result::Invalid;
+        return errno == EINVAL ? Result::Incomplete : unknownDoubleByte(codePage, bytes, out);
     }
     if (inLeft != 0 ||
         iconv(cd, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
@@ -219,6 +244,10 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
 }
 
 bool CharConverter::appendUnicode(char32_t c, std::string& out) {
+    return appendUtf8(c, out);
+}
+
+bool CharConverter::appendNearest(char32_t c, std::string& out) {
     return appendUtf8(c, out);
 }
 

@@ -1,4 +1,5 @@
 #include "table/rtf/CharConverter.h"
+#include "table/rtf/DoubleByteCodes.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -22,6 +23,20 @@ std::size_t utf8Length(unsigned char lead) {
         return 4;
     }
     return 0;
+}
+
+// GB18030, whose characters of four bytes the system converts only whole.
+constexpr unsigned GB18030 = 54936;
+
+// Whether bytes, two or three of them, begin a character of four bytes of GB18030: a lead
+// byte, a digit, a lead byte, a digit.
+bool isGb18030Start(std::string_view bytes) {
+    auto in = [&](std::size_t i, unsigned char first, unsigned char last) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        return byte >= first && byte <= last;
+    };
+    return (bytes.size() == 2 || bytes.size() == 3) && in(0, 0x81, 0xFE) && in(1, 0x30, 0x39) &&
+           (bytes.size() == 2 || in(2, 0x81, 0xFE));
 }
 
 // UTF-16 into the ANSI code page. A character it lacks is never replaced by a look-alike
@@ -72,12 +87,27 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
         }
     } else if (bytes.size() == 1 && ::IsDBCSLeadByteEx(codePage, lead)) {
         return Result::Incomplete;
+    } else if (codePage == GB18030 && isGb18030Start(bytes)) {
+        return Result::Incomplete;
     }
     const int size = static_cast<int>(bytes.size());
     wchar_t wide[4];
     int count = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes.data(), size, wide, 4);
     if (count == 0 && ::GetLastError() == ERROR_INVALID_FLAGS) {
         count = ::MultiByteToWideChar(codePage, 0, bytes.data(), size, wide, 4);
+    }
+    if (count <= 0 && bytes.size() == 2 && ::IsDBCSLeadByteEx(codePage, lead) &&
+        DoubleByteCodes::isTrail(codePage, static_cast<unsigned char>(bytes[1]))) {
+        // A lead byte and its trail are one character, though the system knows it not: a
+        // user-defined code is the private-use character Windows gives it where its
+        // tables have it.
+        const char32_t c =
+            DoubleByteCodes::userDefined(codePage, lead, static_cast<unsigned char>(bytes[1]));
+        if (c == 0) {
+            return Result::Lacking;
+        }
+        wide[0] = static_cast<wchar_t>(c);
+        count = 1;
     }
     if (count <= 0) {
         return Result::Invalid;
@@ -87,6 +117,24 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
         return Result::Done;
     }
     return appendWide(m_native->programCodePage, wide, count, out);
+}
+
+bool CharConverter::appendNearest(char32_t c, std::string& out) {
+    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        return appendUnicode(c, out);
+    }
+    // The code page's own best fit, which the flags of appendUnicode keep out.
+    const wchar_t wide = static_cast<wchar_t>(c);
+    char bytes[8];
+    BOOL lacking = FALSE;
+    const bool utf8 = m_native->programCodePage == CP_UTF8;
+    const int made = ::WideCharToMultiByte(CP_ACP, 0, &wide, 1, bytes, sizeof bytes, nullptr,
+                                           utf8 ? nullptr : &lacking);
+    if (made <= 0 || lacking) {
+        return false;
+    }
+    out.append(bytes, static_cast<std::size_t>(made));
+    return true;
 }
 
 std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out,

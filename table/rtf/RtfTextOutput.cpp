@@ -137,6 +137,17 @@ bool RtfTextOutput::unicode(char32_t c) {
     return appendUnicode(c);
 }
 
+bool RtfTextOutput::symbol(char32_t c, bool nearest) {
+    settle();
+    m_converted.clear();
+    if (!(nearest ? m_converter.appendNearest(c, m_converted)
+                  : m_converter.appendUnicode(c, m_converted))) {
+        return false;
+    }
+    put(m_converted.data(), m_converted.size());
+    return true;
+}
+
 bool RtfTextOutput::appendUnicode(char32_t c) {
     m_converted.clear();
     if (!m_converter.appendUnicode(c, m_converted)) {
@@ -170,14 +181,6 @@ void RtfTextOutput::lineBreak() {
 
 void RtfTextOutput::paragraphEnd() {
     lineBreak();
-    m_paragraphStart = m_out.size;
-}
-
-void RtfTextOutput::sectionEnd() {
-    settle();
-    if (m_out.size != m_paragraphStart) {
-        paragraphEnd();
-    }
 }
 
 void RtfTextOutput::cellEnd() {

@@ -73,6 +73,9 @@ public:
     // A \uN character. True when it was taken, and its fallback is to be skipped; false
     // when the program's code page lacks it, so that the fallback stands for it.
     bool unicode(char32_t c);
+    // A symbol's character, not a surrogate; nearest as CharConverter::appendNearest. False
+    // when the program's code page lacks it.
+    bool symbol(char32_t c, bool nearest);
     // The mark of a character that cannot be shown: "?".
     void missing();
     // Ends a double-byte character begun: its lead byte without a trail is "?", and the
@@ -84,10 +87,15 @@ public:
     void lineBreak();
     // \par: a line break that ends the paragraph.
     void paragraphEnd();
-    // \sect ends the paragraph too, unless nothing has been put in it since the last end.
-    void sectionEnd();
     // A table cell's end is a TAB, unless the row ends right after it.
     void cellEnd();
+    // The end of a cell past those of the row's definition: a TAB only where its cell held
+    // something, so that an empty one leaves the row to end with the last real cell.
+    void extraCellEnd() {
+        if (!m_cellTab) {
+            cellEnd();
+        }
+    }
     void rowEnd();
 
     // The text so far, with whatever was held back settled.
@@ -137,7 +145,6 @@ private:
     unsigned m_pendingCodePage = 0;
     char32_t m_highSurrogate = 0;
     bool m_cellTab = false;
-    std::size_t m_paragraphStart = 0; // where the text of the last paragraph ended
 };
 
 } // namespace quorvel
