@@ -19,14 +19,21 @@ void UnicodeWriter::write(std::string_view text) {
     while (at < text.size()) {
         const std::size_t end = LineSplitter::findBreak(text, at);
         // A lost character is a "?" within a line, never its break.
+        bool halfUnit = false;
         while (lost.offset() < end) {
             const auto offset = static_cast<std::size_t>(lost.offset());
             characters(text.substr(at, offset - at));
-            bytes(lost.take());
+            const std::string_view was = lost.take();
+            bytes(was);
+            halfUnit = was.size() < unitSize(m_encoding) && offset + 1 == end;
             at = offset + 1;
         }
         characters(text.substr(at, end - at));
-        units(u"\r\n");
+        // Half a unit is what a file of UTF-16 ended with: a break after it would put every
+        // unit after it out of step, so the file ends with it again.
+        if (!halfUnit) {
+            units(u"\r\n");
+        }
         at = end == text.size() ? end : LineSplitter::afterBreak(text, end);
     }
     flush();

@@ -15,7 +15,8 @@ namespace quorvel {
 // Writes the text of a Unicode table back in the encoding it was read in, its byte-order mark
 // first and each line followed by CR LF, as Save writes 8-bit text; each "?" that stands for
 // a lost character (LostCharacters) as the bytes it was. So a file whose lines end in CR LF
-// is written back byte for byte. Handed to write in pieces of bounded size.
+// is written back byte for byte, and one that ended in half a unit of UTF-16 ends with it
+// again, no break after it. Handed to write in pieces of bounded size.
 class UnicodeWriter {
 public:
     UnicodeWriter(TextEncoding encoding, const LostCharacters& lost,

@@ -175,10 +175,11 @@ struct BrokenCase {
     const char* name;
     std::string file; // lines that end in CR LF, so that Save gives the file back
     std::string text; // in the program's text, whatever its code page: each "?" one stretch
+    bool savedAsRead = false; // given back though its last line has no break
 };
 
 // Bytes that are no character become one "?" each stretch, as RTF's do, and Save writes
-// them back as they were.
+// them back as they were, in a file that loads as the same lines.
 TEST(UnicodeTableTest, BytesOfNoCharacterAreQuestionMarksAndSavedBackAsTheyWere) {
     using namespace std::string_literals;
     const BrokenCase cases[] = {
@@ -193,11 +194,13 @@ TEST(UnicodeTableTest, BytesOfNoCharacterAreQuestionMarksAndSavedBackAsTheyWere)
         {"UTF-16 LE: two first halves", "\xff\xfe\x3d\xd8\x3d\xd8\x00\xde\r\0\n\0"s,
          std::string("?") + *programText("\U0001f600", "?") + "\r\n"},
         {"UTF-16 BE: a first half before a break", "\xfe\xff\xd8\x3d\0\r\0\n"s, "?\r\n"},
-        {"UTF-16 LE: a byte over at the end",
+        {"UTF-16 LE: a byte over at the end, which ends the saved file too",
          "\xff\xfe"
          "a\0\r\0\n\0"
          "b"s,
-         "a\r\n?"},
+         "a\r\n?", true},
+        {"UTF-16 BE: a line that ends in a byte over", "\xfe\xff\0a\0\r\0\n\0b\x01"s, "a\r\nb?",
+         true},
         {"UTF-16 LE: a first half at the very end",
          "\xff\xfe"
          "a\0\r\0\n\0\x3d\xd8"s,
@@ -228,7 +231,11 @@ TEST(UnicodeTableTest, BytesOfNoCharacterAreQuestionMarksAndSavedBackAsTheyWere)
         document.Save(dir.file("saved.txt"));
         const std::string saved = TempDir::read(dir.file("saved.txt"));
         const bool endsInCrLf = c.text.ends_with("\r\n");
-        EXPECT_EQ(saved, endsInCrLf ? c.file : withCrLf(c.file, encodingNamedBy(c.file)));
+        EXPECT_EQ(saved,
+                  endsInCrLf || c.savedAsRead ? c.file : withCrLf(c.file, encodingNamedBy(c.file)));
+        TableDocument again;
+        again.Load(dir.file("saved.txt"));
+        EXPECT_EQ(linesOf(again), linesOf(document));
     }
 }
 
