@@ -26,10 +26,10 @@ TextBlock rtfText(std::string_view rtf) {
 }
 
 TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
-    // Markup makes most documents' text smaller than they are; one of 8-bit characters,
-    // each up to three bytes of text, grows its block once or twice, which the document,
-    // never held whole, leaves room for.
-    RtfScanner reader(static_cast<std::size_t>(size));
+    // The text's block is sized for the most a document gives, three bytes of text for each
+    // byte of it, so that it never grows and is copied: only what the text fills takes
+    // memory, on Linux, and the memory check has weighed the whole of it.
+    RtfScanner reader(static_cast<std::size_t>(size) * 3 + 64);
     std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize));
     auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
     std::size_t held = 0; // bytes of a token carried over from the piece before

@@ -54,7 +54,7 @@ public:
     // For text written straight in: the table of codePage when its bytes can be looked
     // up with nothing held back, else null; the room after the text, at least size bytes
     // of it when asked; the end of the text, and the bytes written after it.
-    const CodePageTable* plainTable(unsigned codePage) {
+    CodePageTable* plainTable(unsigned codePage) {
         if (holdsBack()) {
             return nullptr;
         }
@@ -142,6 +142,8 @@ private:
     std::string m_converted; // what the converter gives, before it is put out
     char m_pending[4] = {};
     std::size_t m_pendingSize = 0;
+    // The table's entry of the pending bytes; null where the converter reads them.
+    const CodePageTable::Entry* m_pendingEntry = nullptr;
     unsigned m_pendingCodePage = 0;
     char32_t m_highSurrogate = 0;
     bool m_cellTab = false;

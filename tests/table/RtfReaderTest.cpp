@@ -186,6 +186,12 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
         {"lead byte at the end of a group in the document's code page",
          R"({\rtf1\ansicpg932 {\'82}abc})", "?abc"},
         {"font names are no text", R"({\rtf1{\fonttbl\f0\fcharset204 Arial;\f1 Times;}x})", "x"},
+        {"raw UTF-8 of a document in code page 65001",
+         "{\\rtf1\\ansicpg65001 \xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80\xe6\x97}",
+         "\u65e5\u00e9\U0001f600?", "?\xe9??"},
+        {"GB18030 of four bytes and of two",
+         "{\\rtf1\\ansicpg54936 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}", "\u00d1\u00fa\u65e5",
+         "\xd1\xfa?"},
     });
 }
 
@@ -306,7 +312,7 @@ std::string readInPieces(const std::string& rtf, std::vector<std::uint64_t>* end
 // Wherever a piece ends, in a token or between two, the text is that of the whole.
 TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
     const std::string head =
-        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}}\f0 )";
+        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}{\f4 U;}}\f0 )";
     std::vector<std::uint64_t> ends;
     readInPieces(head + std::string(3 << 20, 'a') + "}", &ends);
     ASSERT_GT(ends.size(), 1u);
@@ -325,6 +331,10 @@ TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
         "{\\*\\mydest a}b{\\loch\\*\\cs7 c}",
         "\\~\\_\\\r\n\\{",
         "\xe9\t\\cell\\row",
+        "{\\ansicpg65001\\f4 \xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80\xe6\x97}",
+        "{\\ansicpg54936\\f4 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}",
+        "{\\ansicpg51932\\f4 \x8f\xaa\xd0\xc6\xfc}",
+        "{\\ansicpg950\\f4 \x84\x68\xa4\xfd}",
     };
     for (const std::string& token : tokens) {
         for (const std::size_t before :
@@ -346,6 +356,46 @@ TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
 
 // Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
 // within a bound of what was read whatever the input.
+// Characters of several bytes give the same text written raw, as the reader takes them a
+// run at a time, and as \'hh escapes, which it takes a byte at a time; so do bytes of no
+// character among them.
+TEST(RtfReaderTest, CharactersOfSeveralBytesGiveTheSameTextRawAndEscaped) {
+    struct Sample {
+        unsigned codePage;
+        std::string bytes; // no backslash or brace among them, which raw would be markup
+    };
+    const Sample samples[] = {
+        {65001, "\xc3\x91"
+                "a\xe6\x97\xa5\xf0\x9f\x98\x80\xe6\x97"
+                "b\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"},
+        {54936, "\x81\x30\x88\x35\xa8\xb2\xc8\xd5\x95\x32\x82\x36\x81\x30"
+                "a\x81"
+                "b\xff"},
+        {51932, "\x8f\xaa\xd0\xc6\xfc\xa4\xa2\x8e\xb1\x8f\xa1"
+                "a\xa4"
+                "b"},
+        {932, "\x82\xa0\xb1\x88\x9f\xf0\x40\x85\x40\x82"
+              "a\x81\x7f"},
+        {950, "\xa4\xa4\x84\x68\xfa\x40\xa4"
+              "a\xc6\xa1"},
+    };
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.codePage);
+        const std::string head = "{\\rtf1\\ansicpg" + std::to_string(sample.codePage) + " ";
+        std::string escaped = head;
+        for (const char c : sample.bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                escaped += c;
+            } else {
+                const char hex[] = "0123456789abcdef";
+                escaped += std::string("\\'") + hex[byte >> 4] + hex[byte & 15];
+            }
+        }
+        EXPECT_EQ(rtfToText(head + sample.bytes + "}"), rtfToText(escaped + "}"));
+    }
+}
+
 TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> byte(0, 255);
