@@ -1,5 +1,6 @@
 #include "table/rtf/RtfReader.h"
 
+#include "table/rtf/CharConverter.h"
 #include "table/rtf/RtfKeyword.h"
 #include "tests/support/ProgramText.h"
 #include "tests/support/TestText.h"
@@ -189,9 +190,6 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
         {"raw UTF-8 of a document in code page 65001",
          "{\\rtf1\\ansicpg65001 \xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80\xe6\x97}",
          "\u65e5\u00e9\U0001f600?", "?\xe9??"},
-        {"GB18030 of four bytes and of two",
-         "{\\rtf1\\ansicpg54936 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}", "\u00d1\u00fa\u65e5",
-         "\xd1\xfa?"},
     });
 }
 
@@ -354,8 +352,18 @@ TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
     EXPECT_EQ(readInPieces(""), "");
 }
 
-// Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
-// within a bound of what was read whatever the input.
+// GB18030's characters of four bytes, where the system has the code page (Wine has not).
+TEST(RtfReaderTest, ReadsGb18030OfFourBytes) {
+    if (!CharConverter().knows(54936)) {
+        GTEST_SKIP() << "this system converts no GB18030 (code page 54936)";
+    }
+    expectTexts({
+        {"GB18030 of four bytes and of two",
+         "{\\rtf1\\ansicpg54936 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}", "\u00d1\u00fa\u65e5",
+         "\xd1\xfa?"},
+    });
+}
+
 // Characters of several bytes give the same text written raw, as the reader takes them a
 // run at a time, and as \'hh escapes, which it takes a byte at a time; so do bytes of no
 // character among them.
@@ -396,6 +404,8 @@ TEST(RtfReaderTest, CharactersOfSeveralBytesGiveTheSameTextRawAndEscaped) {
     }
 }
 
+// Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
+// within a bound of what was read whatever the input.
 TEST(RtfReaderTest, RandomBytesGiveTextOfBoundedSize) {
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> byte(0, 255);
