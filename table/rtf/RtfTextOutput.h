@@ -23,6 +23,8 @@ class RtfTextOutput {
 public:
     // Room for size bytes of text before the block has to grow.
     void reserve(std::size_t size);
+    // The bytes of text put out so far.
+    std::size_t size() const { return m_out.size; }
 
     // Whether text in codePage (at most 0xFFFF) can be read here. The system is asked once
     // for each code page: a font table can name thousands.

@@ -439,7 +439,7 @@ TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
 }
 
 // Memory that runs out all the same, though the system had it to give, is a failed load
-// too, whether every line or one is asked for.
+// too, whether every line or one is asked for: a UTF-16 table is held as its text.
 TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
 #if QUORVEL_ASAN
     GTEST_SKIP() << "AddressSanitizer ends the program at an allocation it cannot make "
@@ -451,7 +451,7 @@ TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
     if (*available < 8 * static_cast<std::uint64_t>(Size)) {
         GTEST_SKIP() << "the memory check would refuse the table before it is read";
     }
-    TempDir::write(m_table, "{\\rtf1\\ansi Name\\par ");
+    TempDir::write(m_table, std::string("\xff\xfeN\0\r\0\n\0", 8));
     ASSERT_EQ(::truncate(m_table.c_str(), Size), 0);
     for (const std::vector<std::string>& lines : {std::vector<std::string>{}, {"2"}}) {
         std::vector<std::string> args{m_table};
