@@ -173,8 +173,8 @@ TEST(UnicodeTableTest, ATableWhoseLinesEndInCrLfIsSavedByteForByte) {
 
 struct BrokenCase {
     const char* name;
-    std::string file; // lines that end in CR LF, so that Save gives the file back
-    std::string text; // in the program's text, whatever its code page: each "?" one stretch
+    std::string file;         // lines that end in CR LF, so that Save gives the file back
+    std::string text;         // in the program's text, whatever its code page: each "?" one stretch
     bool savedAsRead = false; // given back though its last line has no break
 };
 
