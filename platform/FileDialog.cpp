@@ -1,6 +1,6 @@
 #include "platform/FileDialog.h"
 
-#include "platform/FileDialogTestGuard.h"
+#include "platform/DialogAnswerer.h"
 #include "platform/FilePath.h"
 
 #include <QDir>
@@ -78,11 +78,11 @@ FileDialogRequest FileDialog::request(QWidget* parent) const {
 
 bool FileDialog::execute(QWidget* parent) {
     const FileDialogRequest shown = request(parent);
-    FileDialogTestGuard* guard = FileDialogTestGuard::active();
-    if (guard == nullptr) {
+    DialogAnswerer* answerer = DialogAnswerer::current();
+    if (answerer == nullptr) {
         return runDialog(shown);
     }
-    const std::optional<QString> answer = guard->answer(shown);
+    const std::optional<QString> answer = answerer->answerFileDialog(shown);
     if (!answer) {
         return false;
     }

@@ -35,7 +35,7 @@ public:
 
     // Shows the dialog modally; true when the user confirmed a name, now in fileName()
     // and filePath().
-    // While a FileDialogTestGuard lives, the guard answers instead.
+    // While a DialogAnswerer is set, it answers instead.
     bool execute(QWidget* parent);
 
     // The toolkit's name filters for a filter in the class library's form:

@@ -1,14 +1,14 @@
 #include "platform/MessageBox.h"
 
-#include "platform/MessageBoxTestGuard.h"
+#include "platform/DialogAnswerer.h"
 
 #include <QMessageBox>
 
 namespace quorvel::platform {
 
 void MessageBox::show(const MessageBoxRequest& request) {
-    if (MessageBoxTestGuard* guard = MessageBoxTestGuard::active()) {
-        guard->answer(request);
+    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
+        answerer->answerMessageBox(request);
         return;
     }
     const QMessageBox::Icon icon = request.icon == MessageBoxRequest::Icon::Error

@@ -6,8 +6,7 @@
 namespace quorvel::platform {
 
 // Every message box of the program goes through here: a modal box with an OK button.
-// While a MessageBoxTestGuard lives, the guard answers instead, so no test waits on a
-// modal loop.
+// While a DialogAnswerer is set, it answers instead.
 class MessageBox {
 public:
     // Modal to the owner's window, or to the whole program when it has no owner.

@@ -2,7 +2,7 @@
 
 #include "platform/Command.h"
 #include "platform/FilePath.h"
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 #include "tests/support/UserInput.h"
 
 #include <QDir>

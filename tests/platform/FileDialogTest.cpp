@@ -1,6 +1,6 @@
 #include "platform/FileDialog.h"
 
-#include "platform/FileDialogTestGuard.h"
+#include "tests/support/FileDialogTestGuard.h"
 
 #include <QApplication>
 #include <QDir>

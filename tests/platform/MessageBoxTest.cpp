@@ -1,6 +1,6 @@
 #include "platform/MessageBox.h"
 
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileDialogTestGuard.h"
-#include "platform/MessageBoxTestGuard.h"
 #include "platform/grid/StringGrid.h"
+#include "tests/support/FileDialogTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 #include "ui/Unit1.h"
 
 #include <QAction>

@@ -1,12 +1,17 @@
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
+
+#include "tests/support/TestDialogAnswerer.h"
 
 #include <utility>
 
 namespace quorvel::platform {
 
-MessageBoxTestGuard::MessageBoxTestGuard() : m_previous(std::exchange(current(), this)) {}
+MessageBoxTestGuard::MessageBoxTestGuard() : m_previous(std::exchange(current(), this)) {
+    TestDialogAnswerer::guardBegins();
+}
 
 MessageBoxTestGuard::~MessageBoxTestGuard() {
+    TestDialogAnswerer::guardEnds();
     current() = m_previous;
 }
 

@@ -20,7 +20,7 @@ public:
     // What each answered box would have shown, in order.
     const std::vector<MessageBoxRequest>& requests() const { return m_requests; }
 
-    // The box's side: the guard in force, or none.
+    // The answerer's side (TestDialogAnswerer): the guard in force, or none.
     static MessageBoxTestGuard* active();
     // Records request and answers it with OK.
     void answer(const MessageBoxRequest& request);
