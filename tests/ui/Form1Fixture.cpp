@@ -1,9 +1,8 @@
 #include "tests/ui/Form1Fixture.h"
 
-#include "tests/support/UserInput.h"
-
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 namespace quorvel {
 
@@ -20,7 +19,11 @@ void Form1Fixture::TearDown() {
 
 void Form1Fixture::waitUntilActive() {
     m_form->activateWindow();
-    ASSERT_TRUE(UserInput::waitForWindowActive(m_form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+    // What the widgets do on the activation comes as posted events of their own (a line edit
+    // deselects what it shows without the focus); a person's first key or click comes
+    // after them.
+    QCoreApplication::processEvents();
 }
 
 QAction* Form1Fixture::action(const char* name) const {
