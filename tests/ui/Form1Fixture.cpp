@@ -19,7 +19,16 @@ void Form1Fixture::TearDown() {
 
 void Form1Fixture::waitUntilActive() {
     m_form->activateWindow();
+#ifdef _WIN32
+    // The headless platform of Qt for Windows (minimal, in a Qt built without FreeType)
+    // queues the window system's activation and hands it on only when a window is next
+    // shown or hidden, which after a modal box has closed may never come: the application
+    // is told at once, as that event would tell it.
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form->isActiveWindow(); }));
+#else
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+#endif
     // What the widgets do on the activation comes as posted events of their own (a line edit
     // deselects what it shows without the focus); a person's first key or click comes
     // after them.
