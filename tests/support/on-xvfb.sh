@@ -11,8 +11,6 @@ xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 source "$(dirname "$0")/x-session.sh"
 start_xvfb "$work"
-# A Windows program under Wine (cmake/wine-run.sh) gets the display by this name.
-export QUORVEL_WINE_DISPLAY=$DISPLAY
 status=0
 "$@" || status=$?
 exit "$status"
