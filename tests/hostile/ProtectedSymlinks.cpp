@@ -12,7 +12,6 @@ namespace quorvel::test {
 namespace {
 
 constexpr const char* Setting = "/proc/sys/fs/protected_symlinks";
-constexpr const char* TurnFile = "/tmp/.quorvel-protected-symlinks.lock";
 
 std::string read() {
     std::ifstream file(Setting);
@@ -39,8 +38,9 @@ ProtectedSymlinks::ProtectedSymlinks() {
         return;
     }
     // The turn is taken even where the setting is on already: another test program may
-    // have turned it on, and would turn it off again under this one.
-    m_turn = ::open(TurnFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // have turned it on, and would turn it off again under this one. It is a lock on the
+    // setting itself, which every clone's tests share and which leaves no file behind.
+    m_turn = ::open(Setting, O_RDONLY | O_CLOEXEC);
     if (m_turn < 0 || ::flock(m_turn, LOCK_EX) != 0) {
         m_whyNot = std::string("no turn to change fs.protected_symlinks: ") + std::strerror(errno);
         return;

@@ -8,7 +8,8 @@ namespace quorvel::test {
 // old value back after: the system then refuses to follow a link in a sticky folder that
 // anyone may write unless the link is the follower's or the folder owner's. The setting is
 // the whole machine's: only root may change it, and the test programs of every build take
-// turns with it through a lock file, so that one never puts back what another relies on.
+// turns with it through a lock on the setting itself, so that one never puts back what
+// another relies on.
 // See isOn() and whyNot().
 class ProtectedSymlinks {
 public:
@@ -22,7 +23,7 @@ public:
     const std::string& whyNot() const { return m_whyNot; }
 
 private:
-    int m_turn = -1; // the lock file's descriptor while this one has its turn
+    int m_turn = -1; // the locked setting's descriptor while this one has its turn
     std::string m_old;
     bool m_on = false;
     std::string m_whyNot;
