@@ -11,6 +11,8 @@
 #   end_session             fails the script when a check of the session's failed
 #   find_window PATTERN [TRIES]  waits (TRIES tenths of a second, 200 unless given) for a
 #                           shown window whose caption matches, prints its id
+#   window_gone PATTERN     waits (ten seconds at most) until no shown window's caption
+#                           matches; status 1 when one still does
 #   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
 #   wait_for_exit PID       waits ten seconds at most for the program to end with status 0,
 #                           else fails (and ends it)
@@ -90,6 +92,16 @@ find_window() {
     for _ in $(seq "$tries"); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# A closed dialog is gone only once the program has handled the key that closed it: until
+# then its modal loop still holds the main window, which drops the keys sent to it.
+window_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1

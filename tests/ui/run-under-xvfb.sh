@@ -53,6 +53,7 @@ answer_dialog() {
     xdotool key --clearmodifiers ctrl+a
     xdotool type --delay 5 "$path"
     xdotool key --clearmodifiers Return
+    window_gone "^$caption\$" || fail "the $caption dialog stayed"
 }
 
 xdotool key --clearmodifiers ctrl+o
@@ -78,6 +79,7 @@ xdotool key --clearmodifiers ctrl+alt+a
 if dialog=$(find_window '^Save As$'); then
     xdotool windowfocus --sync "$dialog"
     xdotool key --clearmodifiers Escape
+    window_gone '^Save As$' || fail "Escape did not close the Save As dialog"
 else
     fail "no Save As dialog the second time"
 fi
