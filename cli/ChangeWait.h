@@ -13,11 +13,16 @@ namespace quorvel {
 // waits costs one load. The value is stored (seq_cst) before notifyAll is called.
 class ChangeWait {
 public:
+    // Looks at the value before sleeping: a few hundred loads, about a microsecond.
+    // Most waits in the batch's pipeline (a count that the worker before is about to
+    // publish) end within them, and so cost no sleep and wake-up.
+    static constexpr int SpinsBeforeSleep = 256;
+
     // Returns the value once it is no longer old, or once stopped() holds.
     template <class Stopped>
     std::uint64_t waitWhile(const std::atomic<std::uint64_t>& value, std::uint64_t old,
                             Stopped stopped) {
-        for (int spin = 0; spin < 256; ++spin) {
+        for (int spin = 0; spin < SpinsBeforeSleep; ++spin) {
             const std::uint64_t now = value.load(std::memory_order_acquire);
             if (now != old || stopped()) {
                 return now;

@@ -7,6 +7,32 @@
 #include "table/scan/TableBytes.h"
 
 #include <algorithm>
+#include <new>
+
+// How the workers hand work on, in one table. Range r's count lives in the slot
+// r % m_counts.size(), its output in the block r % m_blocks.size(); tag(r) is (r + 1) * 4.
+//
+//   word            value                   meaning                       set by
+//   Count::state    0                       no range has used the slot    (start)
+//                   tag(r)                  range r has the slot; its     r's worker
+//                                           lines are not counted yet
+//                   tag(r) | Counted        lines: those of range r       r's worker
+//                   tag(r) | Counted|Summed through: the lines before     r's worker
+//                                           range r's end
+//   Block::turn     2r                      free for range r: the ranges  the writer
+//                                           before it in the block are    (or the start,
+//                                           written                       for r < blocks)
+//                   2r + 1                  range r's output is complete  r's worker
+//   both            | StopBit               stopped: no one waits on      stop()
+//                                           them any more
+//   m_writing       true                    a thread writes the complete  writeReady()
+//                                           blocks next in order
+//   m_written       n                       ranges 0 to n - 1 are written the writer
+//
+// A worker waits for the states of the ranges before its own until it has its first line
+// (m_countChanged), and for its block's turn (m_blockFreed); whoever moves a state on
+// wakes its waiters. A count's slot goes to a later range once its range is written: a
+// worker whose look back finds a slot it needs taken over begins it anew (firstLineOf).
 
 namespace quorvel {
 
@@ -68,17 +94,27 @@ bool MaskPipeline::run() {
     if (m_writeFailed) {
         return false;
     }
+    if (m_written.load() < m_rangeCount) {
+        throw std::bad_alloc(); // not one worker could have its buffers
+    }
     m_bytes.ensureUnchanged();
     return true;
 }
 
 void MaskPipeline::work() {
+    // A worker that cannot have its buffers (an address-space limit that the threads
+    // started before it filled) takes no range: the others print them.
+    Buffers buffers;
     try {
-        LineRange range;
-        std::vector<MaskScan::Row> rows(RowsAtOnce);
+        buffers.range.reserve(m_rangeSize);
+        buffers.rows.resize(RowsAtOnce);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    try {
         while (!m_stopped.load(std::memory_order_relaxed)) {
             const std::size_t k = m_nextRange.fetch_add(1, std::memory_order_relaxed);
-            if (k >= m_rangeCount || !print(k, range, rows)) {
+            if (k >= m_rangeCount || !print(k, buffers)) {
                 return;
             }
             writeReady();
@@ -88,15 +124,30 @@ void MaskPipeline::work() {
     }
 }
 
-bool MaskPipeline::print(std::size_t k, LineRange& range, std::span<MaskScan::Row> rows) {
+bool MaskPipeline::print(std::size_t k, Buffers& buffers) {
     const std::uint64_t begin = static_cast<std::uint64_t>(k) * m_rangeSize;
+    LineRange& range = buffers.range;
     range.read(m_bytes, begin, std::min<std::uint64_t>(begin + m_rangeSize, m_bytes.size()));
     // The lines are scanned before their numbers are known, as many as rows holds, which
     // counts them: most ranges are then read once before they are printed. Lines past
     // those are only counted for now.
-    const std::string_view text = range.text();
-    MaskScan::Scanned scanned = MaskScan::scan(text, range.firstStart(), range.to(), rows);
+    const MaskScan::Scanned scanned =
+        MaskScan::scan(range.text(), range.firstStart(), range.to(), buffers.rows);
     const std::size_t lineCount = scanned.rows + range.countLinesFrom(scanned.next);
+    std::uint64_t first = 0;
+    if (!publishCount(k, lineCount, first)) {
+        return false;
+    }
+    Block* const block = waitForBlock(k);
+    if (block == nullptr) {
+        return false;
+    }
+    printLines(*block, buffers, scanned, first, lineCount);
+    block->turn.store(2 * k + 1); // seq_cst, as writeReady needs
+    return true;
+}
+
+bool MaskPipeline::publishCount(std::size_t k, std::uint64_t lineCount, std::uint64_t& first) {
     const std::uint64_t tag = tagOf(k);
     Count& count = countOf(k);
     // The slot is taken over from a range long written: who still reads it for that one
@@ -106,35 +157,44 @@ bool MaskPipeline::print(std::size_t k, LineRange& range, std::span<MaskScan::Ro
     count.lines.store(lineCount, std::memory_order_relaxed);
     count.state.store(tag | Counted);
     m_countChanged.notifyAll();
-    std::uint64_t lineIndex = 0;
-    if (!firstLineOf(k, lineIndex)) {
+    if (!firstLineOf(k, first)) {
         return false;
     }
-    count.through.store(lineIndex + lineCount, std::memory_order_relaxed);
+    count.through.store(first + lineCount, std::memory_order_relaxed);
     count.state.store(tag | Counted | Summed);
     m_countChanged.notifyAll();
+    return true;
+}
 
+MaskPipeline::Block* MaskPipeline::waitForBlock(std::size_t k) {
     // The block is free once the range that used it before has been written, and then
     // belongs to this worker alone until it is marked complete.
     Block& block = blockOf(k);
     for (std::uint64_t turn = block.turn.load(std::memory_order_acquire); turn != 2 * k;) {
         if (m_stopped.load()) {
-            return false;
+            return nullptr;
         }
         turn = m_blockFreed.waitWhile(block.turn, turn, [this] { return m_stopped.load(); });
     }
-    const std::size_t most = mostPrinted(lineCount, lineIndex + lineCount, m_rangeSize);
+    return &block;
+}
+
+void MaskPipeline::printLines(Block& block, Buffers& buffers, MaskScan::Scanned scanned,
+                              std::uint64_t first, std::uint64_t lineCount) {
+    const std::size_t most = mostPrinted(lineCount, first + lineCount, m_rangeSize);
     if (block.capacity < most) {
         // Room to spare, so that the next ranges, a few lines longer, find it too.
         block.text.reset();
         block.capacity = most + most / 8;
         block.text = std::make_unique_for_overwrite<char[]>(block.capacity);
     }
+    const LineRange& range = buffers.range;
+    const std::span<MaskScan::Row> rows = buffers.rows;
     char* const out = block.text.get();
     char* at = out;
-    RowPrinter printer(text, lineIndex + 1);
+    RowPrinter printer(range.text(), first + 1);
     std::size_t i = 0;
-    if (lineIndex == 0 && scanned.rows > 0) {
+    if (first == 0 && scanned.rows > 0) {
         printer.skip(); // line 0 is the title line
         i = 1;
     }
@@ -145,12 +205,10 @@ bool MaskPipeline::print(std::size_t k, LineRange& range, std::span<MaskScan::Ro
         if (scanned.next >= range.to()) {
             break;
         }
-        scanned = MaskScan::scan(text, scanned.next, range.to(), rows);
+        scanned = MaskScan::scan(range.text(), scanned.next, range.to(), rows);
         i = 0;
     }
     block.used = static_cast<std::size_t>(at - out);
-    block.turn.store(2 * k + 1); // seq_cst, as writeReady needs
-    return true;
 }
 
 bool MaskPipeline::firstLineOf(std::size_t k, std::uint64_t& first) {

@@ -3,6 +3,7 @@
 #include "cli/ChangeWait.h"
 #include "cli/OutputFile.h"
 #include "table/WorkerThreads.h"
+#include "table/scan/LineRange.h"
 #include "table/scan/MaskScan.h"
 
 #include <atomic>
@@ -18,20 +19,20 @@
 
 namespace quorvel {
 
-class LineRange;
 class TableBytes;
 
 // Prints LINE<TAB>NAME<TAB>MASK for every line of a table after its title line. The
-// table is cut into ranges of bytes that workers take in order: each reads its range,
-// scans its lines for their names and masks (MaskScan), which counts them, learns from
-// the counts of the ranges before it the number of its first line, and prints its lines
-// into an output block of its own (RowPrinter). Whoever completes a block writes, if no
-// one else is writing, every complete block next in order at once; the others go on to
-// their next range. No lock is taken on the way: a worker waits only for a count it
-// needs, or for a block to be free when the output cannot keep up. A fixed number of
-// blocks is in use at once, so memory stays bounded whatever the file's size or shape.
-// The calling thread is one of the workers: when no thread can be started the table is
-// still printed, only more slowly.
+// table is cut into ranges of bytes, which workers take in order. For each range a worker
+// reads it and scans its lines for their names and masks (MaskScan), which also counts the
+// lines; it then adds up the counts of the ranges before it to get the number of its first
+// line, and prints its lines into an output block of its own (RowPrinter). When a worker
+// completes a block, and no other thread is writing, it writes every complete block that
+// is next in order; otherwise it goes on to its next range. No lock is taken on the way:
+// a worker waits only for a count it needs, or for a block to be free when the output
+// cannot keep up. Only a fixed number of blocks is in use at a time, so memory stays
+// bounded whatever the file's size or shape. The calling thread is one of the workers:
+// when no other thread can be started, or a worker cannot have its buffers, the others
+// print the table, only more slowly.
 class MaskPipeline {
 public:
     // Large enough that a range costs little beside its lines, small enough that the
@@ -52,37 +53,51 @@ public:
     MaskPipeline& operator=(const MaskPipeline&) = delete;
 
     // Throws what reading throws (TableError), also when the file changed while it was
-    // read, after all of it was printed. False when the output could not be written: the
-    // printing stopped there.
+    // read, after all of it was printed, and std::bad_alloc when memory ran out (not one
+    // worker could have its buffers, or a block could not grow). False when the output
+    // could not be written: the printing stopped there.
     bool run();
 
 private:
-    // A block's turn: 2r while it waits for range r's lines, 2r + 1 once it holds them.
+    // The states these take, and who moves them on, are in the table at the top of
+    // MaskPipeline.cpp.
     struct Block {
-        // The range's output in its first used bytes. Sized for the most its range can
-        // print before it is printed, so that no line asks for room; only the pages
-        // written to cost memory.
+        // The range's output, in the first `used` bytes. Sized before printing for the
+        // most that the range can print, so that no line has to ask for room; only the
+        // pages written to take memory.
         std::unique_ptr<char[]> text;
         std::size_t capacity = 0;
         std::size_t used = 0;
         std::atomic<std::uint64_t> turn{0};
     };
-    // What a range tells the ranges after it, for range r in slot r % m_counts.size().
-    // state: 0 for no range yet, else (r + 1) * 4, plus Counted once its lines are
-    // counted, plus Summed once the number of its first line is known too.
     struct Count {
         std::atomic<std::uint64_t> state{0};
-        std::atomic<std::uint64_t> lines{0};   // beginning in the range, once Counted
-        std::atomic<std::uint64_t> through{0}; // beginning before its end, once Summed
+        std::atomic<std::uint64_t> lines{0};   // the lines that begin in the range
+        std::atomic<std::uint64_t> through{0}; // the lines that begin before its end
     };
     static constexpr std::uint64_t Counted = 1;
     static constexpr std::uint64_t Summed = 2; // with Counted
+    // A worker's own buffers, made before it takes a range.
+    struct Buffers {
+        LineRange range;
+        std::vector<MaskScan::Row> rows;
+    };
 
     void work();
-    // Returns false when stopped meanwhile.
-    bool print(std::size_t k, LineRange& range, std::span<MaskScan::Row> rows);
-    // Sets first to the index of range k's first line, from the counts of the ranges
-    // before it; false when stopped meanwhile.
+    // Range k, from reading it to its block marked complete; false when stopped meanwhile.
+    bool print(std::size_t k, Buffers& buffers);
+    // The three steps of print. Tells the ranges after k how many lines begin in it, then
+    // sets first to the index of its first line, from the counts of the ranges before it,
+    // and tells that too; false when stopped meanwhile.
+    bool publishCount(std::size_t k, std::uint64_t lineCount, std::uint64_t& first);
+    // Range k's block, once the range before it in the block has been written; nullptr
+    // when stopped meanwhile.
+    Block* waitForBlock(std::size_t k);
+    // Prints the lines of the range, the first of them line index first, into block.
+    void printLines(Block& block, Buffers& buffers, MaskScan::Scanned scanned, std::uint64_t first,
+                    std::uint64_t lineCount);
+    // The index of range k's first line, summed back from range k - 1; false when
+    // stopped meanwhile.
     bool firstLineOf(std::size_t k, std::uint64_t& first);
     // Writes the complete blocks next in order, unless another thread is already at it.
     void writeReady();
@@ -102,6 +117,7 @@ private:
     std::vector<std::string_view> m_pieces; // the writer's, for the blocks it writes at once
 
     std::atomic<std::size_t> m_nextRange{0};
+    std::atomic<unsigned> m_working{0};    // workers that have their buffers
     std::atomic<std::size_t> m_written{0}; // ranges written so far
     std::atomic<bool> m_writing{false};
     ChangeWait m_countChanged; // a count's state

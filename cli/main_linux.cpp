@@ -1,6 +1,7 @@
 #include "cli/MaskCommand.h"
+#include "cli/WorkerMemory.h"
+#include "table/files/FileSizeSignal.h"
 
-#include <csignal>
 #include <cstdio>
 #include <sched.h>
 #include <string_view>
@@ -22,9 +23,8 @@ unsigned workerCount() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Past a file-size limit (ulimit -f) a write of the output then fails with EFBIG and
-    // is told as any failed write, instead of the system ending the program part way.
-    std::signal(SIGXFSZ, SIG_IGN);
+    quorvel::ignoreFileSizeSignal();
+    quorvel::keepWorkerMemorySmall();
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     return quorvel::MaskCommand(stdout, stderr, workerCount()).run(args);
 }

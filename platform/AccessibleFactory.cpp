@@ -31,11 +31,7 @@ QAccessibleInterface* platformInterface(const QString& className, QObject* objec
 } // namespace
 
 void installAccessibleFactory() {
-    static const bool installed = [] {
-        QAccessible::installFactory(platformInterface);
-        return true;
-    }();
-    (void)installed;
+    QAccessible::installFactory(platformInterface);
 }
 
 } // namespace quorvel::platform

@@ -30,6 +30,10 @@ public:
     std::vector<std::string> arguments() const;
 
 private:
+    // The arguments as the program takes them, the program's name first: each system's
+    // own way.
+    static std::vector<std::string> givenArguments(int argc, char** argv);
+
     // The given arguments as the program takes them, the program's name first.
     std::vector<std::string> m_given;
     // Where the "--" stands, or the number of arguments when there is none.

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+// Whether a display is lacking is each system's own (DisplayCheck_posix.cpp,
+// DisplayCheck_win.cpp); what is said then is the same everywhere.
 
 namespace quorvel::platform {
 
@@ -22,41 +24,11 @@ std::string shellWord(const std::string& word) {
     return quoted + "'";
 }
 
-#ifndef _WIN32
-// Whether the command line names what the toolkit reads itself: "-platform NAME" or
-// "-display NAME", each also with two dashes as the toolkit takes them.
-bool choosesPlatformOrDisplay(int argc, const char* const* argv) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        const char* arg = argv[i];
-        if (arg == nullptr || arg[0] != '-') {
-            continue;
-        }
-        if (arg[1] == '-') {
-            ++arg;
-        }
-        if (std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "-display") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-#endif
-
 } // namespace
 
 std::string processEnvironment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? value : "";
-}
-
-bool lacksDisplay([[maybe_unused]] int argc, [[maybe_unused]] const char* const* argv,
-                  [[maybe_unused]] const Environment& environment) {
-#ifdef _WIN32
-    return false;
-#else
-    return environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty() &&
-           environment("QT_QPA_PLATFORM").empty() && !choosesPlatformOrDisplay(argc, argv);
-#endif
 }
 
 std::string noDisplayText(const std::string& program) {

@@ -35,6 +35,8 @@ std::string absoluteFilePath(const std::string& path);
 // URL. On Linux the path's bytes as the URL spells them (%E9 is the byte E9), not as the
 // toolkit would decode them, so that a name that is no UTF-8 names its own file.
 std::string filePathOfUrl(const QUrl& url);
+// The same for a URL of a local file, its NULs and all: each system's own part of it.
+std::string localPathOfUrl(const QUrl& url);
 
 // The file a name given as text (a file dialog's) stands for. The toolkit shows a name
 // that is no UTF-8 with U+FFFD in place of its odd bytes: on Linux such a part of the path

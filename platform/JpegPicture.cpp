@@ -1,6 +1,5 @@
 #include "platform/JpegPicture.h"
 
-#include "platform/AccessibleFactory.h"
 #include "platform/JpegError.h"
 #include "platform/JpegImage.h"
 
@@ -9,9 +8,7 @@
 
 namespace quorvel::platform {
 
-JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {
-    installAccessibleFactory();
-}
+JpegPicture::JpegPicture(QWidget* parent) : QWidget(parent) {}
 
 void JpegPicture::setJpegData(const QByteArray& bytes) {
     m_image = JpegImage::decode(bytes);

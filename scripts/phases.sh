@@ -6,6 +6,10 @@
 #   phase_summary                     prints every phase with its result and time; fails
 #                                     when any phase failed
 
+# The tests run on as many processors as this process may use, unless the caller chose
+# (the presets name no number: a fixed one would idle a large machine and crowd a small one).
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
 phase_names=()
 phase_results=()
 phase_times=()

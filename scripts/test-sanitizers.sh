@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every test under AddressSanitizer and UndefinedBehaviorSanitizer, then builds the
+# Runs every test under AddressSanitizer and UndefinedBehaviorSanitizer, the threaded tests
+# of the table core and quorvel-mask under ThreadSanitizer, then builds the
 # libFuzzer targets with clang, replays their corpora and fuzzes each for a bounded time
 # (QUORVEL_FUZZ_SECONDS, 60 by default). Packages: scripts/install-deps.sh test.
 # scripts/test.sh runs the same phases; sourced, this file only defines them.
@@ -8,6 +9,15 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 sanitizer_phase() {
     cmake --preset asan && cmake --build --preset asan && ctest --preset asan
+}
+
+# The threads that share a table's reading and the printing of its masks, under
+# ThreadSanitizer: the table core's and quorvel-mask's tests of them, nothing else. The
+# sanitizer does not follow fences (-Wno-tsan in the preset): those of the batch's look
+# back order only atomics, which it checks as they are, and blocks pass between threads by
+# their turns' stores and loads, which it follows.
+thread_sanitizer_phase() {
+    cmake --preset tsan && cmake --build --preset tsan && ctest --preset tsan
 }
 
 fuzz_replay_phase() {
@@ -38,6 +48,7 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     source scripts/phases.sh
     status=0
     run_phase "sanitizers: the whole suite (build-asan)" sanitizer_phase || status=1
+    run_phase "threads: the table's and quorvel-mask's under ThreadSanitizer (build-tsan)" thread_sanitizer_phase || status=1
     run_phase "fuzzers: corpus replay (build-fuzz)" fuzz_replay_phase || status=1
     run_phase "fuzzers: bounded runs" fuzz_run_phase || status=1
     phase_summary || status=1

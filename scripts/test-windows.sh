@@ -12,6 +12,8 @@
 # Needs what scripts/install-deps.sh test installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The tests run on as many processors as this process may use, unless the caller chose.
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
 sdk_link=build-mingw/qt6-windows/prefix
 shared=../shared/qt6-windows

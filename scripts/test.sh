@@ -24,6 +24,7 @@ fi
 run_phase "normal build and tests (build)" normal_phase || status=1
 run_phase "the core without SSE2 (build-portable)" portable_phase || status=1
 run_phase "sanitizers: the whole suite (build-asan)" sanitizer_phase || status=1
+run_phase "threads: the table's and quorvel-mask's under ThreadSanitizer (build-tsan)" thread_sanitizer_phase || status=1
 run_phase "fuzzers: corpus replay (build-fuzz)" fuzz_replay_phase || status=1
 run_phase "fuzzers: bounded runs" fuzz_run_phase || status=1
 run_phase "Windows: quorvel.exe, quorvel-mask.exe, their tests under Wine, the zip (build-mingw)" scripts/test-windows.sh || status=1

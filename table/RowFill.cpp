@@ -16,12 +16,14 @@ RowFill::RowFill(std::size_t lineIndex, std::string_view line) {
     cut(line);
 }
 
-// 37 cuts off the front: a cut with no TAB left gives an empty piece and leaves the rest
-// as it is. Pieces 36 and 37 are dropped; what remains goes to the last cell.
+// The line is cut at a TAB 37 times from its front. Cells 1 to 35 are the first 35
+// pieces; a cut that finds no TAB left gives an empty cell and leaves the rest of the line
+// as it is. Pieces 36 and 37 are dropped, and what follows the last TAB cut at goes to the
+// last cell.
 //
-// One pass over the used text, a stretch at a time: the TABs of each stretch as a bit
-// mask, their offsets taken off the mask one by one. Beside each TAB the two bytes after
-// it tell whether the next cell is exactly "0".
+// One pass over the used part of the line, a stretch of bytes at a time: the TABs of a
+// stretch come as a bit mask, whose set bits are taken lowest first as the TABs' offsets.
+// The same marks tell, for each TAB, whether the cell after it is exactly "0".
 void RowFill::cut(std::string_view text) {
     const std::size_t avail = text.size() < MaxLineLength ? text.size() : MaxLineLength;
     const char* const s = text.data();
@@ -43,7 +45,8 @@ void RowFill::cut(std::string_view text) {
     const std::size_t lastTab = count;
     m_filled = count < LastCol - 1 ? count : LastCol - 1;
     m_restBegin = lastTab == 0 ? 0 : m_tabs[lastTab - 1] + 1u;
-    // TAB n opens cell n + 2; only cells 2 to 35 are pieces that stay in the row.
+    // TAB n (from 0) begins cell n + 2; of those, cells 2 to 35 are pieces that stay in
+    // the row as cut.
     m_zeroCells = (zeroAfter << 2) & (((std::uint64_t{1} << 36) - 1) & ~std::uint64_t{3});
 }
 

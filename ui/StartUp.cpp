@@ -1,11 +1,12 @@
 #include "ui/StartUp.h"
 
+#include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
 #include "table/ErrorText.h"
 #include "table/ShownText.h"
+#include "table/files/FileSizeSignal.h"
 
 #include <QIcon>
-#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -18,13 +19,9 @@ static void initUiResources() {
 namespace quorvel {
 
 void startUp(platform::Application& application) {
-#ifdef SIGXFSZ
-    // Past a file-size limit (ulimit -f) a write fails with EFBIG and the save puts the
-    // table back, as on a full disk, instead of the system ending the program part way
-    // through writing it.
-    std::signal(SIGXFSZ, SIG_IGN);
-#endif
+    ignoreFileSizeSignal();
     initUiResources();
+    platform::installAccessibleFactory();
     application.setTitle(QStringLiteral("Quorvel"));
     // A path in the message is shown as the caption shows it.
     application.setErrorTextRule(

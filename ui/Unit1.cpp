@@ -31,10 +31,12 @@ namespace quorvel {
 
 namespace {
 
-// The form's font; where the system has no "MS Sans Serif" it substitutes a close one.
+// The form's font, 8 points at 96 dots per inch; where the system has no "MS Sans Serif"
+// it substitutes a close one.
+constexpr int FormFontPixels = 11;
 QFont formFont() {
     QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
+    font.setPixelSize(FormFontPixels);
     return font;
 }
 
@@ -68,6 +70,26 @@ constexpr QMargins storedFrame(4, 4 + 19, 4, 4);
 // Label1 keeps its centre at this fraction of the panel's width.
 constexpr int LabelCentreNum = 51;
 constexpr int LabelCentreDen = 587;
+constexpr int Label1Top = 7;
+
+// The stored layout of the grid and the panel's controls, scaled as the font is.
+constexpr int GridColWidth = 64;
+constexpr int GridRowHeight = 24;
+constexpr QRect Edit1Place(104, 3, 129, 21);
+constexpr QRect Calc1Place(264, 2, 81, 26);
+constexpr QRect Copy1Place(360, 2, 81, 26);
+constexpr QRect CheckBox1Place(464, 2, 105, 26);
+
+// The grid's title row and line-number column stay in view; with the lock, column 1 too.
+constexpr int TitleRows = 1;
+constexpr int FixedCols = 1;
+constexpr int LockedFixedCols = 2;
+
+// Set by the creation handler, in pixels. The stored layout is scaled to the font as the
+// form is made, but a width set by the handler at run time is taken as it is given: so
+// the line numbers' column is 20 pixels at any scale while column 1 and on grow with the
+// font (at 200 % they are 128 wide, and column 0 still 20).
+constexpr int LineNumberColWidth = 20;
 
 } // namespace
 
@@ -120,10 +142,10 @@ void TForm1::createControls() {
 
     MyGrid = new platform::StringGrid(CellGrid::ColCount, CellGrid::RowCount, client);
     MyGrid->setObjectName(QStringLiteral("MyGrid"));
-    MyGrid->setFixedRows(1);
-    MyGrid->setFixedCols(1);
-    MyGrid->setDefaultColWidth(m_layout.scaled(64));
-    MyGrid->setDefaultRowHeight(m_layout.scaled(24));
+    MyGrid->setFixedRows(TitleRows);
+    MyGrid->setFixedCols(FixedCols);
+    MyGrid->setDefaultColWidth(m_layout.scaled(GridColWidth));
+    MyGrid->setDefaultRowHeight(m_layout.scaled(GridRowHeight));
     MyGrid->setCellStore(&m_cells);
     MyGrid->setOnDrawCell(
         [this](QPainter& canvas, int col, int row, const QRect& rect,
@@ -145,7 +167,7 @@ void TForm1::createControls() {
 
     Edit1 = new QLineEdit(Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(m_layout.scaled(QRect(104, 3, 129, 21)));
+    Edit1->setGeometry(m_layout.scaled(Edit1Place));
     m_drops.watch(Edit1);
     // The caption names the box for screen readers; without an ampersand it adds no key.
     Label1->setBuddy(Edit1);
@@ -154,17 +176,17 @@ void TForm1::createControls() {
 
     Calc1 = new QPushButton(QStringLiteral("Calc Quorvel"), Panel1);
     Calc1->setObjectName(QStringLiteral("Calc1"));
-    Calc1->setGeometry(m_layout.scaled(QRect(264, 2, 81, 26)));
+    Calc1->setGeometry(m_layout.scaled(Calc1Place));
     platform::connectCommand(Calc1, &QPushButton::clicked, this, &TForm1::Calc1Click);
 
     Copy1 = new QPushButton(QStringLiteral("Copy Quorvel"), Panel1);
     Copy1->setObjectName(QStringLiteral("Copy1"));
-    Copy1->setGeometry(m_layout.scaled(QRect(360, 2, 81, 26)));
+    Copy1->setGeometry(m_layout.scaled(Copy1Place));
     platform::connectCommand(Copy1, &QPushButton::clicked, this, &TForm1::Copy1Click);
 
     CheckBox1 = new QCheckBox(QStringLiteral("Lock Column 1 ?"), Panel1);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    QRect checkBox1Place = m_layout.scaled(QRect(464, 2, 105, 26));
+    QRect checkBox1Place = m_layout.scaled(CheckBox1Place);
     // Where the substitute font is wider than the stored one, the caption would lose its
     // last characters: the box grows to the right instead.
     checkBox1Place.setWidth(std::max(checkBox1Place.width(), CheckBox1->sizeHint().width()));
@@ -245,11 +267,12 @@ void TForm1::placeLabel1() {
     // of sliding under it.
     const int centred =
         FormLayout::centredLeft(Panel1->width(), Label1->width(), LabelCentreNum, LabelCentreDen);
-    Label1->move(std::max(0, std::min(centred, Edit1->x() - Label1->width())), m_layout.scaled(7));
+    Label1->move(std::max(0, std::min(centred, Edit1->x() - Label1->width())),
+                 m_layout.scaled(Label1Top));
 }
 
 void TForm1::FormCreate() {
-    MyGrid->setColWidth(0, 20);
+    MyGrid->setColWidth(0, LineNumberColWidth);
     setWindowTitle(QStringLiteral("Quorvel Calc"));
 }
 
@@ -359,7 +382,7 @@ void TForm1::Copy1Click() {
 }
 
 void TForm1::CheckBox1Click() {
-    MyGrid->setFixedCols(CheckBox1->isChecked() ? 2 : 1);
+    MyGrid->setFixedCols(CheckBox1->isChecked() ? LockedFixedCols : FixedCols);
 }
 
 } // namespace quorvel

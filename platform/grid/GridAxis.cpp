@@ -134,4 +134,13 @@ int GridAxis::fullyVisible() const {
     return std::max(shown, 1);
 }
 
+QRect cellRect(const GridAxis& cols, const GridAxis& rows, int col, int row) {
+    const int x = cols.start(col);
+    const int y = rows.start(row);
+    if (x < 0 || y < 0) {
+        return {};
+    }
+    return QRect(x, y, cols.size(col), rows.size(row));
+}
+
 } // namespace quorvel::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <vector>
 
 namespace quorvel::platform {
@@ -53,5 +54,8 @@ private:
     int m_defaultSize = 0;
     int m_extent = 0;
 };
+
+// A cell of the two axes in viewport coordinates; empty while it is scrolled out of view.
+QRect cellRect(const GridAxis& cols, const GridAxis& rows, int col, int row);
 
 } // namespace quorvel::platform

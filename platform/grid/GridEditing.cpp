@@ -2,13 +2,14 @@
 
 #include "platform/FocusFirst.h"
 #include "platform/grid/GridInplaceEditor.h"
-#include "platform/grid/StringGrid.h"
 
+#include <QAbstractScrollArea>
 #include <utility>
 
 namespace quorvel::platform {
 
-GridEditing::GridEditing(StringGrid* grid) : m_grid(grid), m_editor(makeEditor()) {}
+GridEditing::GridEditing(QAbstractScrollArea* grid, CurrentCellRect currentCellRect)
+    : m_grid(grid), m_currentCellRect(std::move(currentCellRect)), m_editor(makeEditor()) {}
 
 GridInplaceEditor* GridEditing::makeEditor() {
     auto* editor = new GridInplaceEditor(m_grid->viewport());
@@ -63,7 +64,7 @@ void GridEditing::place() {
     if (!isOpen()) {
         return;
     }
-    const QRect rect = m_grid->cellRect(m_grid->col(), m_grid->row());
+    const QRect rect = m_currentCellRect();
     if (rect.isEmpty()) {
         close();
         return;

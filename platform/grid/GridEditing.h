@@ -1,23 +1,30 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
+#include <functional>
 #include <string>
+
+class QAbstractScrollArea;
 
 namespace quorvel::platform {
 
 class GridInplaceEditor;
-class StringGrid;
 
-// The in-place editing of a StringGrid: whether it is on, the line edit laid over the
+// The in-place editing of a string grid: whether it is on, the line edit laid over the
 // current cell while an edit is open (a new one for each edit), and the cell's bytes from
 // before the edit, which Esc puts back. It shows, places and hides the editor and hands on
 // what the editor asks for; the grid writes the cells.
 class GridEditing : public QObject {
     Q_OBJECT
 public:
-    // The editor is the grid's viewport's child.
-    explicit GridEditing(StringGrid* grid);
+    // Where the current cell lies in the grid's viewport; empty while it is out of view.
+    using CurrentCellRect = std::function<QRect()>;
+
+    // The editor is the child of grid's viewport, takes the grid's font and stands after
+    // the grid in the focus chain; grid outlives this object.
+    GridEditing(QAbstractScrollArea* grid, CurrentCellRect currentCellRect);
 
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
@@ -45,7 +52,8 @@ signals:
 private:
     GridInplaceEditor* makeEditor();
 
-    StringGrid* m_grid;
+    QAbstractScrollArea* m_grid;
+    CurrentCellRect m_currentCellRect;
     bool m_enabled = false;
     GridInplaceEditor* m_editor; // child of the grid's viewport
     std::string m_textBeforeEdit;

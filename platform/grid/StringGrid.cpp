@@ -1,7 +1,6 @@
 #include "platform/grid/StringGrid.h"
 
 #include "platform/AccessKeys.h"
-#include "platform/AccessibleFactory.h"
 #include "platform/CodePage.h"
 #include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridCellStore.h"
@@ -20,7 +19,7 @@
 
 namespace quorvel::platform {
 
-StringGrid::StringGrid(QWidget* parent) : StringGrid(5, 5, parent) {}
+StringGrid::StringGrid(QWidget* parent) : StringGrid(DefaultColCount, DefaultRowCount, parent) {}
 
 StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractScrollArea(parent) {
     connect(&m_editing, &GridEditing::textEdited, this, &StringGrid::writeEditedText);
@@ -30,9 +29,8 @@ StringGrid::StringGrid(int colCount, int rowCount, QWidget* parent) : QAbstractS
                 closeEditor(false);
                 handleMoveKey(key, modifiers);
             });
-    installAccessibleFactory();
-    m_cols.setDefaultSize(64);
-    m_rows.setDefaultSize(24);
+    m_cols.setDefaultSize(DefaultColWidth);
+    m_rows.setDefaultSize(DefaultRowHeight);
     m_cols.setCount(colCount);
     m_rows.setCount(rowCount);
     m_cols.setFixed(1);
@@ -152,12 +150,7 @@ QPoint StringGrid::cellAt(QPoint pos) const {
 }
 
 QRect StringGrid::cellRect(int col, int row) const {
-    const int x = m_cols.start(col);
-    const int y = m_rows.start(row);
-    if (x < 0 || y < 0) {
-        return {};
-    }
-    return QRect(x, y, m_cols.size(col), m_rows.size(row));
+    return platform::cellRect(m_cols, m_rows, col, row);
 }
 
 void StringGrid::setEditingEnabled(bool enabled) {
@@ -179,7 +172,14 @@ void StringGrid::setOnDrawCell(DrawCellHandler handler) {
 
 void StringGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    GridPainter(*this, m_cols, m_rows, hasFocusWithin(), m_onDrawCell)
+    GridPainter({.cols = m_cols,
+                 .rows = m_rows,
+                 .cursor = m_cursor,
+                 .focused = hasFocusWithin(),
+                 .cellText = [this](int c, int r) { return cellText(c, r); },
+                 .colours = palette(),
+                 .font = font(),
+                 .onDrawCell = m_onDrawCell})
         .paint(painter, event->rect());
 }
 

@@ -33,10 +33,15 @@ class GridInplaceEditor;
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    using DrawCellHandler = std::function<void(QPainter& canvas, int col, int row,
-                                               const QRect& rect, DrawCellState state)>;
+    using DrawCellHandler = platform::DrawCellHandler;
 
     static constexpr int MinColWidth = GridColumnResize::MinWidth;
+    // A grid made without sizes starts as the class library's does: 5 by 5 cells, each
+    // column 64 pixels wide and each row 24 high, one row and one column fixed.
+    static constexpr int DefaultColCount = 5;
+    static constexpr int DefaultRowCount = 5;
+    static constexpr int DefaultColWidth = 64;
+    static constexpr int DefaultRowHeight = 24;
 
     explicit StringGrid(QWidget* parent = nullptr);
     StringGrid(int colCount, int rowCount, QWidget* parent = nullptr);
@@ -88,8 +93,7 @@ public:
     bool isEditorOpen() const { return m_editing.isOpen(); }
     GridInplaceEditor* inplaceEditor() const { return m_editing.editor(); }
 
-    // Called for every painted cell after the grid has set the brush and pen and drawn the
-    // default text; the painter is clipped to the cell.
+    // See DrawCellHandler.
     void setOnDrawCell(DrawCellHandler handler);
 
 signals:
@@ -132,7 +136,7 @@ private:
     DrawCellHandler m_onDrawCell;
     bool m_ampersandsMarkKeys = false;
     GridCursor m_cursor{m_cols, m_rows};
-    GridEditing m_editing{this};
+    GridEditing m_editing{this, [this] { return cellRect(col(), row()); }};
     bool m_selecting = false;
     bool m_cellFocusPending = false; // the focus-in has yet to tell of the current cell
     GridColumnResize m_columnResize{m_cols, m_rows};

@@ -24,6 +24,9 @@ class LineRange {
 public:
     // Reads the lines beginning in [begin, end) of bytes; end <= bytes.size().
     void read(const TableBytes& bytes, std::uint64_t begin, std::uint64_t end);
+    // Room for any range of up to rangeSize bytes, so that read allocates nothing; throws
+    // std::bad_alloc when it cannot be had.
+    void reserve(std::size_t rangeSize);
 
     // Counted in one pass over the range.
     std::size_t lineCount() const { return countLinesFrom(m_firstStart); }
@@ -54,6 +57,8 @@ public:
     }
 
 private:
+    void grow(std::size_t size);
+
     // Bytes from a little before the range on, read to the same place within a cache
     // line as they have in the file: the system copies them fastest so. Only m_used count.
     std::unique_ptr<char[]> m_storage;

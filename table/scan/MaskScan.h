@@ -8,11 +8,12 @@
 namespace quorvel {
 
 // What the batch command prints of each line, found without cutting the line into cells:
-// where its first cell ends and its row mask, the same that RowFill and RowMask give for
-// the line's first RowFill::MaxLineLength characters. One pass of a stretch of bytes at
-// a time (ByteMarks) takes the TABs, the breaks and the TABs that "0" and a TAB follow as
-// bit masks; the "0" cells are numbered by the TABs before them, counted, and the pass
-// leaves a line once its break is found, and the 33 TABs that the mask reads before it.
+// the length of its first cell and its row mask, the same as RowFill and RowMask give for
+// the line's first RowFill::MaxLineLength characters. The scan reads the text in one pass,
+// a stretch of bytes at a time, and makes three bit masks of each stretch (ByteMarks): its
+// TABs, its line breaks, and the TABs followed by "0" and another TAB, each of which
+// begins a cell that is exactly "0". The column of such a cell is the number of TABs
+// before it on its line.
 class MaskScan {
 public:
     struct Row {
@@ -25,9 +26,10 @@ public:
         std::size_t next; // where the line after the last of them begins
     };
 
-    // The ways a processor can scan: the baseline every one of its kind has; where it
-    // has them, 32 bytes compared at once, the TABs below each "0" counted; the same with
-    // all "0"s of a stretch gathered at once, where gathering is fast.
+    // The ways a processor can scan. Baseline: every processor the program is built for
+    // has it. Wide: 32 bytes compared at once and the TABs before each "0" cell counted
+    // by their bits (AVX2, BMI2, POPCNT). WideGathering: Wide, with the bits of all "0"
+    // cells of a stretch gathered at once, where the processor gathers bits fast.
     enum class Way { Baseline, Wide, WideGathering };
     static bool has(Way way);
     static Way fastest();
@@ -36,6 +38,10 @@ public:
     // rows, as many as fit; to <= text.size(). Found the fastest way the processor has.
     // A line is read to its break, or its first RowFill::MaxLineLength characters and on
     // to the next break in text, or text's end.
+    //
+    // The second form scans the given way, which must be one that has(way) holds for:
+    // on a processor without its instructions it ends the program (an illegal
+    // instruction). Check has(way) first, as the tests do for every way.
     static Scanned scan(std::string_view text, std::size_t from, std::size_t to,
                         std::span<Row> rows);
     static Scanned scan(std::string_view text, std::size_t from, std::size_t to,

@@ -395,6 +395,9 @@ std::function<std::string()> withMemoryBound(int megabytes) {
 // refused before its buffer is asked for. The child's memory is bounded, so that a read
 // that went ahead would fail, not fill the machine.
 TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
+#if QUORVEL_TSAN
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory holds under no address-space limit";
+#endif
     const std::optional<std::uint64_t> available = availableMemory();
     ASSERT_TRUE(available);
     TempDir::write(m_table, "{\\rtf1\\ansi Name\\par ");
@@ -413,6 +416,9 @@ TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
 #if QUORVEL_ASAN
     GTEST_SKIP() << "AddressSanitizer ends the program at an allocation it cannot make "
                     "instead of throwing";
+#endif
+#if QUORVEL_TSAN
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory holds under no address-space limit";
 #endif
     constexpr off_t Size = off_t{512} << 20;
     const std::optional<std::uint64_t> available = availableMemory();

@@ -5,6 +5,7 @@
 #include "table/RowMask.h"
 #include "table/TableDocument.h"
 #include "table/scan/TableBytes.h"
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextDifference.h"
 
@@ -16,6 +17,16 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include "cli/WorkerMemory.h"
+#include "tests/support/ChildProcess.h"
+
+#include <fstream>
+#include <latch>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace quorvel {
 namespace {
@@ -124,6 +135,64 @@ TEST_F(MaskPipelineTest, WhenThreadsCannotBeStartedFewerOrNoneDoTheSameWork) {
         EXPECT_EQ(asked, granted + 1) << "asked no further after the first refusal";
     }
 }
+
+#ifndef _WIN32
+// The address space this process has mapped, from /proc/self/statm; 0 where it cannot tell.
+std::size_t mappedBytes() {
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit of the address space (ulimit -v) the table is printed whole, by as many
+// workers as fit: at any room from a little more than what they use up to more than the
+// default stacks and the C library's arenas of sixteen threads would take. The children
+// fork before this process has run a thread, which would leave it arenas to reuse.
+TEST(MaskPipelineMemoryTest, UnderAnAddressSpaceLimitTheWorkersThatFitPrintTheWholeTable) {
+    if (QUORVEL_ASAN || QUORVEL_TSAN) {
+        GTEST_SKIP() << "the sanitizer maps terabytes of shadow memory, which no address-space "
+                        "limit can hold";
+    }
+    // Lines of the usual shape, for many ranges a worker.
+    const TempDir dir;
+    const std::string path = dir.file("LvlTypes.txt");
+    std::string table = "Name\tDesc\r\n";
+    for (int line = 1; table.size() < (std::size_t{24} << 20); ++line) {
+        table += "level" + std::to_string(line);
+        for (int field = 0; field < 35; ++field) {
+            table += (line + field) % 3 == 0 ? "\t0" : "\t1";
+        }
+        table += "\r\n";
+    }
+    TempDir::write(path, table);
+    std::vector<std::pair<std::size_t, std::string>> printed;
+    for (const std::size_t megabytes : {64, 96, 128, 192, 256, 384, 512, 768, 1024}) {
+        const std::size_t room = megabytes << 20;
+        printed.emplace_back(
+            megabytes, test::textFromChild([&]() -> std::string {
+                keepWorkerMemorySmall(); // as the program starts
+                const TableBytes bytes(path);
+                const File out(std::tmpfile());
+                const std::size_t mapped = mappedBytes();
+                const rlimit limit{mapped + room, mapped + room};
+                if (!out || mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+                    return "(cannot limit the address space)";
+                }
+                try {
+                    MaskPipeline(bytes, out.get(), MaskPipeline::MostWorkers).run();
+                } catch (const std::exception& error) {
+                    return std::string("(failed: ") + error.what() + ")";
+                }
+                return contentOf(out.get());
+            }));
+    }
+    const std::string expected = expectedOutput(path);
+    for (const auto& [megabytes, text] : printed) {
+        EXPECT_TRUE(test::sameText(text, expected)) << megabytes << " MB of room";
+    }
+}
+#endif
 
 TEST_F(MaskPipelineTest, TheCommandPrintsWhatTheWholeLoadGives) {
     const std::string rtf = m_dir.file("table.rtf");

@@ -13,3 +13,16 @@
 #ifndef QUORVEL_ASAN
 #define QUORVEL_ASAN 0
 #endif
+
+// QUORVEL_TSAN: 1 where the test program is built with ThreadSanitizer, whose shadow
+// memory no address-space limit can hold either.
+#if defined(__SANITIZE_THREAD__)
+#define QUORVEL_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUORVEL_TSAN 1
+#endif
+#endif
+#ifndef QUORVEL_TSAN
+#define QUORVEL_TSAN 0
+#endif

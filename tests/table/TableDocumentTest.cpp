@@ -109,6 +109,9 @@ TEST_F(TableDocumentTest, AFileTooBigForMemoryFailsToLoadAndChangesNothing) {
     // failed allocation under an address-space limit: the limit would test it, not us.
     GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
 #endif
+#if QUORVEL_TSAN
+    GTEST_SKIP() << "ThreadSanitizer's shadow memory holds under no address-space limit";
+#endif
     loadSample();
     const std::string big = m_dir.file("big.txt");
     TempDir::write(big, std::string(64 << 20, 'b'));
