@@ -1,5 +1,7 @@
 #include "cli/MaskCommand.h"
 
+#include "QuorvelVersion.h"
+#include "cli/Console.h"
 #include "cli/MaskPipeline.h"
 #include "table/ErrorText.h"
 #include "table/RowFill.h"
@@ -23,16 +25,30 @@ namespace quorvel {
 
 namespace {
 
-constexpr std::string_view Version = "quorvel-mask 2.0Alpha\n";
+constexpr std::string_view Version = "quorvel-mask " QUORVEL_VERSION_TEXT "\n";
 
-constexpr std::string_view Usage =
-    "Usage: quorvel-mask FILE [LINE]\n"
-    "Prints the row mask of every line of the table FILE after its title line, one\n"
-    "LINE<TAB>NAME<TAB>MASK per line (LINE counted from 1, NAME the line's first field),\n"
-    "or, given LINE, only the mask of that line (-1 past the end of the file).\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
+// The usage, with what differs between systems: the names that ask for help, and the
+// code page of what is written.
+const std::string& usage() {
+    static const std::string text = [] {
+        constexpr std::string_view VersionName = "--version";
+        const std::size_t width = std::max(Console::HelpNames.size(), VersionName.size()) + 2;
+        auto option = [&](std::string_view names, std::string_view what) {
+            return "  " + std::string(names) + std::string(width - names.size(), ' ') +
+                   std::string(what) + "\n";
+        };
+        constexpr std::string_view Summary =
+            "Usage: quorvel-mask FILE [LINE]\n"
+            "Prints the row mask of every line of the table FILE after its title line, one\n"
+            "LINE<TAB>NAME<TAB>MASK per line (LINE counted from 1, NAME the line's first field),\n"
+            "or, given LINE, only the mask of that line (-1 past the end of the file).\n"
+            "\n";
+        return std::string(Summary) + std::string(Console::TextHelp) + "\n" +
+               option(Console::HelpNames, "show this help and exit") +
+               option(VersionName, "show the version and exit");
+    }();
+    return text;
+}
 
 // LINE: a positive decimal number; one too large for any file is simply past its end.
 std::optional<std::size_t> parseLineNumber(std::string_view text) {
@@ -72,8 +88,8 @@ int MaskCommand::run(std::span<const std::string_view> args) {
     for (const std::string_view arg : args) {
         if (!optionsEnded && arg == "--") {
             optionsEnded = true;
-        } else if (!optionsEnded && arg == "--help") {
-            std::fwrite(Usage.data(), 1, Usage.size(), m_out);
+        } else if (!optionsEnded && (arg == "--help" || Console::isHelpOption(arg))) {
+            std::fwrite(usage().data(), 1, usage().size(), m_out);
             return finishOutput();
         } else if (!optionsEnded && arg == "--version") {
             std::fwrite(Version.data(), 1, Version.size(), m_out);
@@ -160,15 +176,15 @@ unsigned MaskCommand::defaultWorkerCount() {
 }
 
 int MaskCommand::usageError(const std::string& what) {
-    const std::string text = "quorvel-mask: " + what + "\n" + std::string(Usage);
-    std::fputs(text.c_str(), m_err);
+    const std::string text = "quorvel-mask: " + what + "\n" + usage();
+    Console::write(m_err, text, TextCoding::Utf8);
     return 2;
 }
 
 int MaskCommand::failure(std::string_view message) {
     // The path in the message is shown as an argument is, control characters and all.
     const std::string text = "quorvel-mask: " + errorText(shownText(message)) + "\n";
-    std::fputs(text.c_str(), m_err);
+    Console::write(m_err, text, TextCoding::Utf8);
     return 1;
 }
 

@@ -9,7 +9,8 @@ namespace quorvel {
 // The batch command's output: the file under a stream, written past the stream's buffer
 // so that the blocks of many lines go out in as few calls as they come in. Where the
 // output is a pipe (Linux), the pipe is first given room for a megabyte, so that the
-// program reading it is woken for large pieces rather than every 64 KiB.
+// program reading it is woken for large pieces rather than every 64 KiB. A Windows
+// console is given the characters of the table's names (cli/Console.h).
 class OutputFile {
 public:
     // Writes what the stream holds first; the stream must not be written while this is.

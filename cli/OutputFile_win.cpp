@@ -1,3 +1,4 @@
+#include "cli/Console.h"
 #include "cli/OutputFile.h"
 
 #include <algorithm>
@@ -10,7 +11,13 @@ OutputFile::OutputFile(std::FILE* stream) : m_failed(std::fflush(stream) != 0) {
 }
 
 bool OutputFile::write(std::span<const std::string_view> pieces) {
+    // A console is shown the names' characters; the pieces are whole lines.
+    const bool console = Console::isConsole(m_fd);
     for (const std::string_view piece : pieces) {
+        if (console) {
+            m_failed = m_failed || !Console::write(m_fd, piece, TextCoding::ProgramCodePage);
+            continue;
+        }
         for (std::size_t at = 0; !m_failed && at < piece.size();) {
             // _write takes an unsigned int of bytes at a time.
             const auto most =

@@ -1,8 +1,8 @@
 # Packages: a .deb of the window and the batch command on Linux (cpack in the build
 # folder), a .zip of the programs for Windows.
 set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "Quorvel developers")
-set(CPACK_PACKAGE_CONTACT "Quorvel developers <quorvel@example.org>")
+set(CPACK_PACKAGE_VENDOR "${QUORVEL_PUBLISHER}")
+set(CPACK_PACKAGE_CONTACT "${QUORVEL_PUBLISHER} <quorvel@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "row masks of level-types tables")
 set(CPACK_PACKAGE_DESCRIPTION
@@ -24,8 +24,12 @@ if(WIN32)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    # The release is "2.0Alpha"; "~" sorts a pre-release before the final 2.0.
-    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}~alpha")
+    # The release "2.0Alpha" is 2.0~alpha: "~" sorts a pre-release before the final 2.0.
+    set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}")
+    if(QUORVEL_PRE_RELEASE)
+        string(TOLOWER "${QUORVEL_PRE_RELEASE}" pre_release)
+        string(APPEND CPACK_DEBIAN_PACKAGE_VERSION "~${pre_release}")
+    endif()
     set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -25,4 +25,18 @@ void MessageBox::show(const MessageBoxRequest& request) {
     box.exec();
 }
 
+bool MessageBox::ask(const MessageBoxRequest& request) {
+    QMessageBox box(request.icon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
+                                                                   : QMessageBox::NoIcon,
+                    request.caption, request.text, QMessageBox::NoButton, request.owner.data());
+    // Plain buttons, as a system message box has them: the sheet before the buttons.
+    box.setStyleSheet(
+        QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 } // namespace quorvel::platform

@@ -11,6 +11,10 @@ class MessageBox {
 public:
     // Modal to the owner's window, or to the whole program when it has no owner.
     static void show(const MessageBoxRequest& request);
+    // The same box as a question with the buttons Yes and No: true for Yes. No is the
+    // default button, and Escape answers No. Always shown, also while a guard lives: a
+    // test answers it in the box.
+    static bool ask(const MessageBoxRequest& request);
 };
 
 } // namespace quorvel::platform

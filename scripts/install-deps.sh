@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that a task needs, only those that are missing.
-# Usage: install-deps.sh build|test
+# Usage: install-deps.sh build|test|windows-sdk
+#   windows-sdk: what scripts/build-windows-sdk.sh needs to build Qt for Windows.
 # As root it installs them, as another user through sudo; without either it names the
 # missing packages and the command that installs them. While apt works it says how far it
 # got (packages fetched, then set up); its whole output is shown only when it fails.
@@ -12,12 +13,15 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-d
 test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
     googletest g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 fonts-wine openbox xz-utils
-    dbus-daemon at-spi2-core python3-pyatspi)
+    dbus-daemon at-spi2-core python3-pyatspi btrfs-progs nsis tmux)
+windows_sdk_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+    cmake ninja-build qt6-base-dev qt6-base-dev-tools dpkg-dev perl xz-utils)
 
 case "${1:-}" in
 build) wanted=("${build_packages[@]}") ;;
 test) wanted=("${test_packages[@]}") ;;
-*) echo "usage: $0 build|test" >&2; exit 2 ;;
+windows-sdk) wanted=("${windows_sdk_packages[@]}") ;;
+*) echo "usage: $0 build|test|windows-sdk" >&2; exit 2 ;;
 esac
 
 missing=()

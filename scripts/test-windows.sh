@@ -44,8 +44,11 @@ if [ -f "$packed" ]; then
         echo "$sum" >build-mingw/qt6-windows/stamp
     fi
 else
-    if [ ! -f "$cache/prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
-        echo "Qt for Windows: no packed SDK in $shared and none in $cache;"
+    # A cache from before the SDK held QtTest is built again (the script redoes only
+    # what its options changed).
+    if [ ! -f "$cache/prefix/lib/cmake/Qt6/qt.toolchain.cmake" ] ||
+        [ ! -f "$cache/prefix/lib/cmake/Qt6Test/Qt6TestConfig.cmake" ]; then
+        echo "Qt for Windows: no packed SDK in $shared and none with QtTest in $cache;"
         echo "building it now with scripts/build-windows-sdk.sh (about 25 minutes on 2 cores)"
         if ! QTWIN_TOP=$cache scripts/build-windows-sdk.sh; then
             echo "ERROR: no Qt for Windows could be had (see the build log above); the Windows" >&2

@@ -12,21 +12,41 @@ namespace quorvel {
 void TableDocument::Load(const std::string& path) {
     // Out of memory anywhere in a load is a failed load; the lines are as they were.
     try {
-        TextBuffer loaded =
-            readUnchanged(path, [](const FileReader& file) { return TableText(file).takeLines(); });
+        FileStamp seen;
+        TextBuffer loaded = readUnchanged(path, [&seen](const FileReader& file) {
+            seen = file.stampWhenOpened();
+            return TableText(file).takeLines();
+        });
         m_edit.swap(loaded);
+        m_loadedPath = path;
+        m_loaded = seen;
     } catch (const std::bad_alloc&) {
         throw TableError::failedToLoad();
     }
 }
 
-void TableDocument::Save(const std::string& path) const {
+void TableDocument::Save(const std::string& path) {
     // Out of memory anywhere in a save is a failed save; the table on disk is as it was.
     try {
-        replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+        const std::optional<FileStamp> before = stampOfFile(path);
+        const bool loadedFile =
+            m_loaded && (path == m_loadedPath || (before && before->sameFileAs(*m_loaded)));
+        const FileStamp saved =
+            replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+        if (loadedFile) {
+            m_loaded = saved;
+        }
     } catch (const std::bad_alloc&) {
         throw TableError::failedToSave();
     }
+}
+
+bool TableDocument::changedSinceLoad(const std::string& path) const {
+    if (!m_loaded) {
+        return false;
+    }
+    const std::optional<FileStamp> now = stampOfFile(path);
+    return now && *now != *m_loaded;
 }
 
 void TableDocument::FillGridFromText() {

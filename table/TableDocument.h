@@ -2,7 +2,9 @@
 
 #include "table/CellGrid.h"
 #include "table/TextBuffer.h"
+#include "table/files/FileIo.h"
 
+#include <optional>
 #include <string>
 
 namespace quorvel {
@@ -15,7 +17,12 @@ public:
     // OpenedFileName alone; on failure the lines are exactly as before.
     void Load(const std::string& path);
     // Writes the lines as plain text, each followed by CR LF, so that Load gives them back.
-    void Save(const std::string& path) const;
+    // A save to the file last loaded makes what it wrote the file as it was loaded.
+    void Save(const std::string& path);
+    // Whether a save to path would write over a file that is no longer the one Load last
+    // read as it read it: another file, or another size or modification time. false before
+    // any Load, and where there is no file to write over.
+    bool changedSinceLoad(const std::string& path) const;
     // Rewrites every cell from the first 39 lines.
     void FillGridFromText();
 
@@ -30,6 +37,9 @@ private:
     TextBuffer m_edit;
     CellGrid m_grid;
     std::string m_openedFileName;
+    // What Load last saw of the file it read, and by what path.
+    std::string m_loadedPath;
+    std::optional<FileStamp> m_loaded;
 };
 
 } // namespace quorvel

@@ -310,9 +310,23 @@ void TForm1::showTable() {
 }
 
 void TForm1::SaveS1Click() {
-    if (!m_document.OpenedFileName().empty()) {
-        m_document.Save(m_document.OpenedFileName());
+    const std::string& path = m_document.OpenedFileName();
+    if (path.empty()) {
+        return;
     }
+    // Another program's change to the table since Open would be lost without a word.
+    if (m_document.changedSinceLoad(path)) {
+        platform::MessageBoxRequest question;
+        question.owner = this;
+        question.caption = QStringLiteral("Quorvel");
+        question.text = QString::fromStdString(shownText(path)) +
+                        QStringLiteral(" has been changed by another program since it was "
+                                       "opened.\nSave over those changes?");
+        if (!platform::MessageBox::ask(question)) {
+            return;
+        }
+    }
+    m_document.Save(path);
 }
 
 void TForm1::SaveAs1Click() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,23 @@ namespace quorvel {
 
 // The file access that differs between operating systems. Paths are bytes as the user
 // gave them (UTF-8 on Windows). Failures throw TableError with the user's message.
+
+// What tells one state of a file from another: which file it is, its size and its
+// modification time.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
+    std::uint64_t size = 0;
+    std::int64_t modified = 0; // in the system's own unit
+    bool operator==(const FileStamp&) const = default;
+    bool sameFileAs(const FileStamp& other) const {
+        return device == other.device && file == other.file;
+    }
+};
+
+// The stamp of the file that path names now, its links followed; std::nullopt where there
+// is none or it cannot be asked.
+std::optional<FileStamp> stampOfFile(const std::string& path);
 
 // A regular file open for reading, a block at a time; closed with the object. Whatever
 // reads a table opens it through this, so that the same files are refused everywhere.
@@ -27,6 +45,8 @@ public:
 
     // The size when the file was opened; it may change while it is read.
     std::uint64_t sizeWhenOpened() const { return m_size; }
+    // The file as it was when it was opened.
+    const FileStamp& stampWhenOpened() const { return m_opened; }
     // "Failed to Load Stream" when the file is no longer what was opened: another size or
     // modification time, or the path now names another file. Asked once the last byte
     // has been read, so that a table cut or grown meanwhile is never taken as whole.
@@ -39,20 +59,11 @@ public:
     std::size_t readAt(std::uint64_t offset, char* data, std::size_t size) const;
 
 private:
-    // What tells one state of a file from another.
-    struct Stamp {
-        std::uint64_t device = 0;
-        std::uint64_t file = 0;
-        std::uint64_t size = 0;
-        std::int64_t modified = 0; // in the system's own unit
-        bool operator==(const Stamp&) const = default;
-    };
-
     // The open file as the system holds it: each system's FileIo file defines it.
     struct Native;
     std::unique_ptr<Native> m_native;
     std::uint64_t m_size = 0;
-    Stamp m_opened;
+    FileStamp m_opened;
 };
 
 // Opens the file at path as FileReader does and reads it through read(FileReader&). A file
@@ -82,12 +93,13 @@ using SaveContent = std::function<void(const ByteSink&)>;
 // Puts content in place of the file at path, and on failure leaves it byte for byte as it
 // was. Where it can, a new file beside it is written, flushed to disk and put in its place,
 // taking the old file's owner, group, permissions and attributes; where a new file could
-// not be the same file (more hard links, an owner that cannot be given, a folder that takes
-// no new file, a mount), the content is written into the file itself, its bytes kept until
-// the write is through. A save killed part way leaves no file beside the table. A symbolic
-// link keeps pointing where it did, its target being saved.
+// not be the same file (InPlaceReason.h lists when), the content is written into the file
+// itself, its bytes kept until the write is through. A save killed part way leaves no file
+// beside the table. A symbolic link keeps pointing where it did, its target being saved.
 // "Cannot create file %s" when the user may not write the file (a read-only one included)
-// or it cannot be made; "Failed to Save Stream" when writing, flushing or the replace fails.
-void replaceFileWith(const std::string& path, const SaveContent& content);
+// or it cannot be made; "Failed to Save Stream" when writing, flushing or the replace fails
+// (and where a failed save in place could not put the old bytes back, where they are
+// kept). Gives the stamp of the file as saved.
+FileStamp replaceFileWith(const std::string& path, const SaveContent& content);
 
 } // namespace quorvel

@@ -1,34 +1,15 @@
 #include "table/files/FileIo.h"
-#include "table/files/InPlaceSave.h"
 #include "table/files/PosixFiles.h"
-#include "table/files/ReplacingSave.h"
-#include "table/files/SaveTarget.h"
-#include "table/files/SaveTemporary.h"
 #include "table/files/TableError.h"
 #include "table/files/UniqueFd.h"
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
-
-namespace {
-
-// The stamp of a file as stat gives it.
-template <class Stamp> Stamp stampOf(const struct stat& st) {
-    Stamp stamp;
-    stamp.device = static_cast<std::uint64_t>(st.st_dev);
-    stamp.file = static_cast<std::uint64_t>(st.st_ino);
-    stamp.size = static_cast<std::uint64_t>(st.st_size);
-    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
-} // namespace
 
 struct FileReader::Native {
     UniqueFd fd;
@@ -44,13 +25,19 @@ FileReader::FileReader(const std::string& path) : m_native(std::make_unique<Nati
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         throw TableError::cannotOpen(path);
     }
-    // Writers that take the lock wait while the table is read; where one holds it on and
-    // on, the table is not read.
+    // Writers that take either lock (flock's, or a record lock of lockf and fcntl) wait
+    // while the table is read; where one holds it on and on, the table is not read.
     if (posix::lockFor(fd, LOCK_SH) == posix::Lock::Held) {
         throw TableError::cannotOpen(path);
     }
+    // The files of /proc and /sys tell a size of 0 whatever they hold: such a file is no
+    // table, and never taken for an empty one.
+    char first = 0;
+    if (st.st_size == 0 && ::pread(fd, &first, 1, 0) != 0) {
+        throw TableError::failedToLoad();
+    }
     m_size = static_cast<std::uint64_t>(st.st_size);
-    m_opened = stampOf<Stamp>(st);
+    m_opened = posix::stampOf(st);
 }
 
 FileReader::~FileReader() = default;
@@ -58,8 +45,8 @@ FileReader::~FileReader() = default;
 bool FileReader::unchanged() const {
     struct stat now {};
     struct stat named {};
-    return ::fstat(m_native->fd.get(), &now) == 0 && stampOf<Stamp>(now) == m_opened &&
-           ::stat(m_native->path.c_str(), &named) == 0 && stampOf<Stamp>(named) == m_opened;
+    return ::fstat(m_native->fd.get(), &now) == 0 && posix::stampOf(now) == m_opened &&
+           ::stat(m_native->path.c_str(), &named) == 0 && posix::stampOf(named) == m_opened;
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {
@@ -74,16 +61,12 @@ std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t siz
     }
 }
 
-void replaceFileWith(const std::string& path, const SaveContent& content) {
-    SaveTarget target;
-    findSaveTarget(path, target);
-    if (target.exists) {
-        removeStaleTemporaries(target);
+std::optional<FileStamp> stampOfFile(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return std::nullopt;
     }
-    if (!target.inPlace && ReplacingSave(target).run(content) == ReplacingSave::Outcome::Saved) {
-        return;
-    }
-    InPlaceSave(target).run(content);
+    return posix::stampOf(st);
 }
 
 } // namespace quorvel

@@ -2,27 +2,32 @@
 
 #include "table/files/FileIo.h"
 
+#include <cstdint>
+
 namespace quorvel {
 
-// Each system's files header (PosixFiles.h, WinFiles.h) defines it.
-struct SaveTarget;
+class SaveTarget;
 
 // A save that writes into the table itself, for where a new file could not be the same
-// table (more hard links, an owner that cannot be given, a folder that takes no new file,
-// a bind mount). It loses nothing on failure: the current bytes are kept first (Linux: in
-// an unnamed copy beside the table where the file system has room, else in memory;
-// Windows: in memory); on any failure they are put back, so that the table is byte for
-// byte as before.
+// table (InPlaceReason.h). Before the first byte is overwritten it keeps the current bytes
+// (KeptBytes.h) and makes sure that the disk has room for the new ones where the file
+// system can tell; on any failure it puts the old bytes back, so that the table is byte for
+// byte as before. Where they cannot be put back, the table is never passed off as intact:
+// the old bytes get a name the message gives, and the table keeps the modification time of
+// its changed bytes.
 class InPlaceSave {
 public:
     explicit InPlaceSave(SaveTarget& target) : m_target(target) {}
 
     // "Cannot create file %s" when the table cannot be opened for it, "Failed to Save
-    // Stream" when anything fails after that.
-    void run(const SaveContent& content);
+    // Stream" when anything fails after that. Gives the stamp of the table as saved.
+    FileStamp run(const SaveContent& content);
 
 private:
     SaveTarget& m_target;
 };
+
+// The number of bytes content gives, asked of it once more.
+std::uint64_t sizeOf(const SaveContent& content);
 
 } // namespace quorvel

@@ -1,10 +1,14 @@
 #include "table/files/InPlaceSave.h"
+#include "table/files/KeptBytes.h"
 #include "table/files/PosixFiles.h"
 #include "table/files/TableError.h"
 
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/file.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -13,122 +17,99 @@ namespace {
 
 using posix::Lock;
 using posix::lockFor;
+using posix::sameFile;
 using posix::writeAllAt;
 
-// size bytes from the start of one file to the start of the other; false on any failure.
-bool copyBytes(int from, int to, std::uint64_t size, std::string& buffer) {
-    std::uint64_t done = 0;
-    while (done < size) {
-        const ssize_t got = ::pread(from, buffer.data(), buffer.size(), static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0 ||
-            !writeAllAt(to, std::string_view(buffer.data(), static_cast<std::size_t>(got)), done)) {
-            return false;
-        }
-        done += static_cast<std::uint64_t>(got);
+// File systems that write every overwritten block anew elsewhere (btrfs, ZFS, bcachefs):
+// writing over a table takes as much room as its new bytes.
+bool copiesOnWrite(int fd) {
+    constexpr unsigned long ZfsMagic = 0x2fc12fc1;
+    constexpr unsigned long BcachefsMagic = 0xca451a4e;
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0) {
+        return false;
     }
-    return true;
+    const auto type = static_cast<unsigned long>(fs.f_type);
+    return type == BTRFS_SUPER_MAGIC || type == ZfsMagic || type == BcachefsMagic;
 }
 
-// The table's bytes and times as they were before the save wrote into it.
-class KeptBytes {
-public:
-    // Keeps the bytes of fd, a table found as now.
-    KeptBytes(int dirFd, int fd, const struct stat& now);
-
-    // Best effort: the save has already failed, and the table is put back as far as the
-    // system lets it, its times included.
-    void putBack(int fd);
-
-private:
-    struct stat m_old;
-    std::uint64_t m_size;
-    UniqueFd m_copy;      // the kept bytes, where they went to disk
-    std::string m_bytes;  // the kept bytes, where they stayed in memory
-    std::string m_buffer; // for copying them
-};
-
-KeptBytes::KeptBytes(int dirFd, int fd, const struct stat& now)
-    : m_old(now), m_size(static_cast<std::uint64_t>(now.st_size)) {
-    // Taken now, so that putting the bytes back never needs memory.
-    m_buffer.resize(std::size_t{1} << 20);
-    UniqueFd copy(::openat(dirFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (copy.valid() && copyBytes(fd, copy.get(), m_size, m_buffer)) {
-        m_copy = std::move(copy);
-        return;
-    }
-    // No room beside the table, or no unnamed files there: memory it is. Running out of
-    // it ends the save before the table was touched.
-    copy.reset();
-    m_bytes.resize(static_cast<std::size_t>(m_size));
-    std::uint64_t done = 0;
-    while (done < m_size) {
-        const ssize_t got =
-            ::pread(fd, m_bytes.data() + done, m_bytes.size() - done, static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
+// Makes sure that the disk has room for size new bytes of the table open as fd before its
+// first byte is overwritten, where the file system can tell: "Failed to Save Stream" when
+// it has not. Elsewhere a full disk stops the write part way, and the old bytes go back.
+void ensureRoom(int fd, std::uint64_t oldSize, std::uint64_t size, bool sharesBlocks) {
+    std::uint64_t needed = 0;
+    if (sharesBlocks || copiesOnWrite(fd)) {
+        // The new blocks, and a little for the file system's own records of them.
+        constexpr std::uint64_t Records = std::uint64_t{1} << 20;
+        needed = size + size / 32 + Records;
+    } else {
+        // The old blocks are written over where they lie: only growth takes room, and
+        // reserved now, the write cannot run out of it.
+        if (size <= oldSize) {
+            return;
         }
-        if (got <= 0) {
+        if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(oldSize),
+                        static_cast<off_t>(size - oldSize)) == 0) {
+            return;
+        }
+        if (errno == ENOSPC || errno == EDQUOT) {
             throw TableError::failedToSave();
         }
-        done += static_cast<std::uint64_t>(got);
+        needed = size - oldSize;
     }
-}
-
-void KeptBytes::putBack(int fd) {
-    if (m_copy.valid()) {
-        copyBytes(m_copy.get(), fd, m_size, m_buffer);
-    } else {
-        writeAllAt(fd, m_bytes, 0);
+    struct statvfs vfs {};
+    if (::fstatvfs(fd, &vfs) == 0 &&
+        static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize < needed) {
+        throw TableError::failedToSave();
     }
-    ::ftruncate(fd, static_cast<off_t>(m_size));
-    const timespec times[2] = {m_old.st_atim, m_old.st_mtim};
-    ::futimens(fd, times);
-    ::fsync(fd);
-}
-
-bool sameFile(const struct stat& one, const struct stat& other) {
-    return one.st_ino == other.st_ino && one.st_dev == other.st_dev;
 }
 
 } // namespace
 
-void InPlaceSave::run(const SaveContent& content) {
-    const SaveTarget& target = m_target;
-    const UniqueFd fd(::openat(target.dir.get(), target.name.c_str(),
-                               O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+FileStamp InPlaceSave::run(const SaveContent& content) {
+    SaveTarget::Native& table = m_target.native();
+    const std::string& shown = m_target.shownPath();
+    table.written.reset(::openat(table.dir.get(), table.name.c_str(),
+                                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    const int fd = table.written.get();
     struct stat now {};
-    if (!fd.valid() || ::fstat(fd.get(), &now) != 0 || !sameFile(now, target.old)) {
-        throw TableError::cannotCreate(target.shownPath);
+    if (fd < 0 || ::fstat(fd, &now) != 0 || !sameFile(now, table.old)) {
+        throw TableError::cannotCreate(shown);
     }
-    // The writers' lock before the table is measured and its bytes kept: readers that
-    // take a shared lock wait, and so does this save for a writer that holds it, which
+    // The writers' locks before the table is measured and its bytes kept: readers that
+    // take a shared lock wait, and so does this save for a writer that holds one, which
     // may change the table until it lets go; one that keeps it gets the table unchanged.
+    // The exclusive record lock needs the descriptor open for writing: the shared locks
+    // of the other go first.
+    posix::unlock(table.file.get());
     struct stat named {};
-    if (lockFor(target.file.get(), LOCK_EX) == Lock::Held || ::fstat(fd.get(), &now) != 0 ||
-        ::fstatat(target.dir.get(), target.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (lockFor(fd, LOCK_EX) == Lock::Held || ::fstat(fd, &now) != 0 ||
+        ::fstatat(table.dir.get(), table.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !sameFile(named, now)) {
-        throw TableError::cannotCreate(target.shownPath);
+        throw TableError::cannotCreate(shown);
     }
-    KeptBytes kept(target.dir.get(), fd.get(), now);
+    table.old = now;
+    const std::uint64_t size = sizeOf(content);
+    KeptBytes kept(m_target);
+    ensureRoom(fd, static_cast<std::uint64_t>(now.st_size), size, kept.sharesBlocks());
 
+    struct stat saved {};
     try {
         std::uint64_t written = 0;
         content([&](std::string_view piece) {
-            if (!writeAllAt(fd.get(), piece, written)) {
+            if (!writeAllAt(fd, piece, written)) {
                 throw TableError::failedToSave();
             }
             written += piece.size();
         });
-        if (::ftruncate(fd.get(), static_cast<off_t>(written)) != 0 || ::fsync(fd.get()) != 0) {
+        if (::ftruncate(fd, static_cast<off_t>(written)) != 0 || ::fsync(fd) != 0 ||
+            ::fstat(fd, &saved) != 0) {
             throw TableError::failedToSave();
         }
     } catch (...) {
-        kept.putBack(fd.get());
-        throw TableError::failedToSave();
+        kept.failSave();
     }
+    return posix::stampOf(saved);
 }
 
 } // namespace quorvel

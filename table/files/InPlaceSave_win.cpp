@@ -1,65 +1,78 @@
 #include "table/files/InPlaceSave.h"
+#include "table/files/KeptBytes.h"
 #include "table/files/TableError.h"
 #include "table/files/WinFiles.h"
 
-#include <algorithm>
-
 namespace quorvel {
 
-using win::ChunkSize;
-using win::Handle;
-using win::writeAll;
+namespace {
 
-void InPlaceSave::run(const SaveContent& content) {
-    // Share mode 0: the file is this program's alone while it is written, and only then
-    // measured. The hold lets go first, since no other handle may be open then.
-    const bool held = m_target.file.valid();
-    m_target.file.reset();
-    const Handle file(::CreateFileW(m_target.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+using win::Handle;
+
+// Opens the table to be written in place: for this program alone, or where a reader that
+// lets others write has it open (as fopen and Python's open do), shared with readers only.
+Handle openForWriting(const std::wstring& path) {
+    Handle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid() && ::GetLastError() == ERROR_SHARING_VIOLATION) {
+        file.reset(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+    return file;
+}
+
+// Makes sure that the disk has room for the table to grow to size bytes before its first
+// byte is overwritten: "Failed to Save Stream" when it has not. The old bytes are written
+// over where they lie.
+void ensureRoom(const std::wstring& folder, std::uint64_t oldSize, std::uint64_t size) {
+    ULARGE_INTEGER free{};
+    if (size > oldSize && ::GetDiskFreeSpaceExW(folder.c_str(), &free, nullptr, nullptr) &&
+        free.QuadPart < size - oldSize) {
+        throw TableError::failedToSave();
+    }
+}
+
+} // namespace
+
+FileStamp InPlaceSave::run(const SaveContent& content) {
+    SaveTarget::Native& table = m_target.native();
+    // The hold lets go first, since no other handle may be open then.
+    const bool held = table.file.valid();
+    table.file.reset();
+    table.written = openForWriting(table.path);
+    const HANDLE file = table.written.get();
     LARGE_INTEGER size{};
-    FILETIME created{}, accessed{}, written{};
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!file.valid() || !::GetFileInformationByHandle(file.get(), &info) ||
+    if (!table.written.valid() || !::GetFileInformationByHandle(file, &info) ||
         (held &&
-         ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != m_target.fileIndex) ||
-        !::GetFileSizeEx(file.get(), &size) ||
-        !::GetFileTime(file.get(), &created, &accessed, &written)) {
-        throw TableError::cannotCreate(m_target.shownPath);
+         ((std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow) != table.fileIndex) ||
+        !::GetFileSizeEx(file, &size) ||
+        !::GetFileTime(file, &table.created, &table.accessed, &table.modified)) {
+        throw TableError::cannotCreate(m_target.shownPath());
     }
-    // The bytes are kept in memory; running out of it ends the save before the file was
-    // touched.
-    std::string kept(static_cast<std::size_t>(size.QuadPart), '\0');
-    for (std::size_t done = 0; done < kept.size();) {
-        DWORD got = 0;
-        const DWORD piece = static_cast<DWORD>(std::min(kept.size() - done, ChunkSize));
-        if (!::ReadFile(file.get(), kept.data() + done, piece, &got, nullptr) || got == 0) {
-            throw TableError::failedToSave();
-        }
-        done += got;
-    }
-    const LARGE_INTEGER start{};
+    table.size = static_cast<std::uint64_t>(size.QuadPart);
+    const std::uint64_t newSize = sizeOf(content);
+    KeptBytes kept(m_target);
+    ensureRoom(table.folder, table.size, newSize);
+
+    FileStamp saved;
     try {
-        if (!::SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+        const LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) {
             throw TableError::failedToSave();
         }
         content([&](std::string_view piece) {
-            if (!writeAll(file.get(), piece)) {
+            if (!win::writeAll(file, piece)) {
                 throw TableError::failedToSave();
             }
         });
-        if (!::SetEndOfFile(file.get()) || !::FlushFileBuffers(file.get())) {
+        if (!::SetEndOfFile(file) || !::FlushFileBuffers(file) || !win::stampOf(file, saved)) {
             throw TableError::failedToSave();
         }
     } catch (...) {
-        // Best effort: the save has failed, and the file is put back as far as it can be.
-        ::SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN);
-        writeAll(file.get(), kept);
-        ::SetEndOfFile(file.get());
-        ::SetFileTime(file.get(), &created, &accessed, &written);
-        ::FlushFileBuffers(file.get());
-        throw TableError::failedToSave();
+        kept.failSave();
     }
+    return saved;
 }
 
 } // namespace quorvel

@@ -21,6 +21,11 @@ std::uint64_t loadNeeds(std::uint64_t size, bool rtf) {
 
 } // namespace
 
+bool canHoldInMemory(std::uint64_t bytes) {
+    const std::optional<std::uint64_t> available = availableMemory();
+    return !available || bytes <= *available;
+}
+
 void ensureMemoryToLoad(std::uint64_t size, bool rtf) {
     const std::optional<std::uint64_t> available = availableMemory();
     if (!available) {

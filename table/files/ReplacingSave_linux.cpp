@@ -20,9 +20,13 @@ namespace {
 
 using posix::writeAllAt;
 
-// The folder takes no new file: the save can still write into the table itself.
-bool folderRefuses(int error) {
-    return error == EACCES || error == EPERM || error == EROFS || error == ENAMETOOLONG;
+// Why the folder took no new file, where the save can still write into the table itself.
+InPlaceReason refusal(int error) {
+    if (error == ENAMETOOLONG) {
+        return InPlaceReason::NameTooLong;
+    }
+    return error == EACCES || error == EPERM || error == EROFS ? InPlaceReason::FolderTakesNoFile
+                                                               : InPlaceReason::None;
 }
 
 // Includes the access control list, which the system keeps as an extended attribute.
@@ -89,20 +93,21 @@ bool keepFlags(int from, int fd) {
 // any program makes there: the file was made with mode 0666, as the umask or the folder's
 // default access control list has it.
 bool keepIdentity(const SaveTarget& target, int fd) {
-    if (!target.exists) {
+    if (!target.exists()) {
         return true;
     }
     struct stat made {};
     if (::fstat(fd, &made) != 0) {
         return false;
     }
-    const struct stat& old = target.old;
+    const SaveTarget::Native& table = target.native();
+    const struct stat& old = table.old;
     // The owner first: a change of owner clears the set-id bits that fchmod then sets.
     if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
         ::fchown(fd, old.st_uid, old.st_gid) != 0) {
         return false;
     }
-    if (!keepFlags(target.file.get(), fd)) {
+    if (!keepFlags(table.file.get(), fd)) {
         return false;
     }
     // The list the file took from the folder's default one is not the table's: the table
@@ -112,21 +117,24 @@ bool keepIdentity(const SaveTarget& target, int fd) {
         return false;
     }
     // The bits last, as the table has them beside its list.
-    return keepExtendedAttributes(target.file.get(), fd) && ::fchmod(fd, old.st_mode & 07777) == 0;
+    return keepExtendedAttributes(table.file.get(), fd) && ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
 } // namespace
 
-ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
+InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
     const SaveTarget& target = m_target;
+    const int dirFd = target.native().dir.get();
+    const char* name = target.native().name.c_str();
     const auto refused = [&](int error) {
-        if (target.exists && folderRefuses(error)) {
-            return Outcome::NeedsInPlace;
+        if (const InPlaceReason reason = refusal(error);
+            target.exists() && reason != InPlaceReason::None) {
+            return reason;
         }
-        throw TableError::cannotCreate(target.shownPath);
+        throw TableError::cannotCreate(target.shownPath());
     };
     Temporary temporary;
-    TemporaryGuard guard([&] { ::unlinkat(target.dir.get(), temporary.name.c_str(), 0); });
+    TemporaryGuard guard([&] { ::unlinkat(dirFd, temporary.name.c_str(), 0); });
     if (!makeTemporary(target, temporary)) {
         return refused(errno);
     }
@@ -135,10 +143,10 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
     }
     const int fd = temporary.file.get();
     if (!keepIdentity(target, fd)) {
-        if (target.exists) {
-            return Outcome::NeedsInPlace;
+        if (target.exists()) {
+            return InPlaceReason::IdentityNotKept;
         }
-        throw TableError::cannotCreate(target.shownPath);
+        throw TableError::cannotCreate(target.shownPath());
     }
 
     std::uint64_t written = 0;
@@ -148,39 +156,42 @@ ReplacingSave::Outcome ReplacingSave::run(const SaveContent& content) {
         }
         written += piece.size();
     });
-    if (::fsync(fd) != 0) {
+    struct stat made {};
+    if (::fsync(fd) != 0 || ::fstat(fd, &made) != 0) {
         throw TableError::failedToSave();
     }
     if (temporary.unnamed) {
         if (!nameTemporary(target, temporary)) {
-            if (errno == ENAMETOOLONG && target.exists) {
-                return Outcome::NeedsInPlace;
+            if (errno == ENAMETOOLONG && target.exists()) {
+                return InPlaceReason::NameTooLong;
             }
             throw TableError::failedToSave();
         }
         guard.arm();
     }
-    if (::renameat(target.dir.get(), temporary.name.c_str(), target.dir.get(),
-                   target.name.c_str()) != 0) {
+    if (::renameat(dirFd, temporary.name.c_str(), dirFd, name) != 0) {
         // A bind-mounted table, one on another file system, a sticky folder that keeps
         // another's file: the table cannot be replaced, but it can be written.
         const int error = errno;
-        if (target.exists &&
-            (error == EXDEV || error == EBUSY || error == EPERM || error == EACCES)) {
-            return Outcome::NeedsInPlace;
+        if (target.exists() && (error == EXDEV || error == EBUSY)) {
+            return InPlaceReason::OwnMount;
+        }
+        if (target.exists() && (error == EPERM || error == EACCES)) {
+            return InPlaceReason::RenameRefused;
         }
         throw TableError::failedToSave();
     }
     guard.keep();
     // The temporary's lock is the table's now: a save or a Load of it need not wait for it.
     ::flock(fd, LOCK_UN);
+    saved = posix::stampOf(made);
 
     // Make the rename itself durable; the new content is already safe either way.
-    const UniqueFd dir(::openat(target.dir.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const UniqueFd dir(::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.valid()) {
         ::fsync(dir.get());
     }
-    return Outcome::Saved;
+    return InPlaceReason::None;
 }
 
 } // namespace quorvel

@@ -36,43 +36,52 @@ std::wstring finalTarget(const std::wstring& path) {
 
 } // namespace
 
-void findSaveTarget(const std::string& path, SaveTarget& target) {
-    target.shownPath = path;
+SaveTarget::SaveTarget(const std::string& path)
+    : m_shownPath(path), m_native(std::make_unique<Native>()) {
+    Native& table = *m_native;
     std::wstring wide;
-    if (!win::toWide(path, wide)) {
+    // A device's name (NUL, CON, COM1.txt, ...) names no file in any folder: nothing is
+    // made for it, and no temporary beside it.
+    if (!win::toWide(path, wide) || win::isReservedName(win::nameOf(wide))) {
         throw TableError::cannotCreate(path);
     }
-    target.path = finalTarget(wide);
-    target.folder = win::folderOf(target.path);
-    target.name = win::nameOf(target.path);
-    target.attributes = ::GetFileAttributesW(target.path.c_str());
-    target.exists = target.attributes != INVALID_FILE_ATTRIBUTES;
-    if (!target.exists) {
+    table.path = finalTarget(wide);
+    table.folder = win::folderOf(table.path);
+    table.name = win::nameOf(table.path);
+    if (win::isReservedName(table.name)) {
+        throw TableError::cannotCreate(path);
+    }
+    table.attributes = ::GetFileAttributesW(table.path.c_str());
+    m_exists = table.attributes != INVALID_FILE_ATTRIBUTES;
+    if (!m_exists) {
         return;
     }
     // Held first and measured after, as Load holds it: a writer that has the table open
     // keeps it from the save as it keeps it from Load. Where the user may not read it,
     // the save goes on without the hold.
-    target.file.reset(::CreateFileW(target.path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    table.file.reset(::CreateFileW(table.path.c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!target.file.valid()) {
+    if (!table.file.valid()) {
         if (::GetLastError() != ERROR_ACCESS_DENIED) {
             throw TableError::cannotCreate(path);
         }
-    } else if (!::GetFileInformationByHandle(target.file.get(), &info)) {
+    } else if (!::GetFileInformationByHandle(table.file.get(), &info)) {
         throw TableError::cannotCreate(path);
     } else {
-        target.attributes = info.dwFileAttributes;
-        target.fileIndex = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
-        // A new file would leave the other links with the old content.
-        target.inPlace = info.nNumberOfLinks > 1;
+        table.attributes = info.dwFileAttributes;
+        table.fileIndex = (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+        if (info.nNumberOfLinks > 1) {
+            m_inPlace = InPlaceReason::SecondLink;
+        }
     }
     // A read-only file is its owner's "do not touch".
-    if ((target.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
+    if ((table.attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
         throw TableError::cannotCreate(path);
     }
 }
+
+SaveTarget::~SaveTarget() = default;
 
 } // namespace quorvel

@@ -2,8 +2,8 @@
 
 namespace quorvel {
 
-// Each system's files header (PosixFiles.h, WinFiles.h) defines these.
-struct SaveTarget;
+class SaveTarget;
+// Each system's files header (PosixFiles.h, WinFiles.h) defines it.
 struct Temporary;
 
 // The new file a save writes beside the table, under a temporary name (TemporaryName.h).

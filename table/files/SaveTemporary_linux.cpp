@@ -83,11 +83,18 @@ struct DirCloser {
 } // namespace
 
 bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
+    const SaveTarget::Native& table = target.native();
     // For a new table, the mode any program asks for, which the umask or the folder's
     // default access control list then shapes; one that replaces a table is this
     // process's alone until it takes the table's owner and bits.
-    const mode_t mode = target.exists ? 0600 : 0666;
-    temporary.file.reset(::openat(target.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    const mode_t mode = target.exists() ? 0600 : 0666;
+    temporary.file.reset(::openat(table.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
+    // Only a file that can be named is of use: without /proc an ordinary user cannot name
+    // one, and takes a named one from the start.
+    if (temporary.file.valid() && !posix::canNameUnnamed(temporary.file.get())) {
+        temporary.file.reset();
+        errno = EOPNOTSUPP;
+    }
     temporary.unnamed = temporary.file.valid();
     if (temporary.unnamed) {
         // Held until the rename, so that no other save takes its name for a stale one.
@@ -96,24 +103,17 @@ bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
     }
     // A file system without unnamed files.
     return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) &&
-           createNamed(target.dir.get(), target.name, mode, temporary);
+           createNamed(table.dir.get(), table.name, mode, temporary);
 }
 
 bool nameTemporary(const SaveTarget& target, Temporary& temporary) {
     if (!temporary.unnamed) {
         return true;
     }
-    const int fd = temporary.file.get();
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    const SaveTarget::Native& table = target.native();
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        temporary.name = freshName(target.dir.get(), target.name);
-        if (::linkat(AT_FDCWD, self.c_str(), target.dir.get(), temporary.name.c_str(),
-                     AT_SYMLINK_FOLLOW) == 0) {
-            return true;
-        }
-        // Without /proc only a privileged process can name the file by its descriptor.
-        if (errno == ENOENT &&
-            ::linkat(fd, "", target.dir.get(), temporary.name.c_str(), AT_EMPTY_PATH) == 0) {
+        temporary.name = freshName(table.dir.get(), table.name);
+        if (posix::nameUnnamed(temporary.file.get(), table.dir.get(), temporary.name)) {
             return true;
         }
         if (errno != EEXIST) {
@@ -127,7 +127,7 @@ bool nameTemporary(const SaveTarget& target, Temporary& temporary) {
 }
 
 void removeStaleTemporaries(const SaveTarget& target) {
-    const int dirFd = target.dir.get();
+    const int dirFd = target.native().dir.get();
     const int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listFd < 0) {
         return;
@@ -140,7 +140,8 @@ void removeStaleTemporaries(const SaveTarget& target) {
     const std::size_t limit = nameLimit(dirFd);
     while (const dirent* entry = ::readdir(dir.get())) {
         // Only names of exactly the form this program gives its temporaries.
-        const std::uint64_t owner = temporaryOwner<char>(entry->d_name, target.name, limit);
+        const std::uint64_t owner =
+            temporaryOwner<char>(entry->d_name, target.native().name, limit);
         if (owner == 0) {
             continue;
         }

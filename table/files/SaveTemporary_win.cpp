@@ -2,7 +2,6 @@
 #include "table/files/TemporaryName.h"
 #include "table/files/WinFiles.h"
 
-#include <atomic>
 #include <memory>
 
 namespace quorvel {
@@ -10,17 +9,10 @@ namespace quorvel {
 namespace {
 
 using win::Handle;
+using win::markForDeletion;
 
-// The longest name NTFS, exFAT and FAT's long names take, which a long table's
-// temporaries are cut to fit.
+// The longest name NTFS, exFAT and FAT's long names take, as the temporaries' names have it.
 constexpr std::size_t NameLimit = 255;
-
-bool markForDeletion(HANDLE file, bool remove) {
-    FILE_DISPOSITION_INFO disposition{};
-    disposition.DeleteFile = remove ? TRUE : FALSE;
-    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
-                                        sizeof disposition) != 0;
-}
 
 bool processRuns(DWORD pid) {
     const Handle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
@@ -39,13 +31,13 @@ struct SearchCloser {
 } // namespace
 
 bool makeTemporary(const SaveTarget& target, Temporary& temporary) {
-    static std::atomic<unsigned> counter{0};
+    const SaveTarget::Native& table = target.native();
     for (unsigned attempt = 0; attempt < TemporaryAttempts; ++attempt) {
-        temporary.path =
-            target.folder + L"\\" +
-            temporaryName<wchar_t>(target.name, ::GetCurrentProcessId(), counter++, NameLimit);
-        // Share mode 0: no other program opens the new file while it is written.
-        temporary.file.reset(::CreateFileW(temporary.path.c_str(), GENERIC_WRITE | DELETE, 0,
+        temporary.path = win::freshTemporaryPath(table.folder, table.name);
+        // Share mode 0: no other program opens the new file while it is written. Its owner
+        // is read and given where the table's is another.
+        temporary.file.reset(::CreateFileW(temporary.path.c_str(),
+                                           GENERIC_WRITE | DELETE | READ_CONTROL | WRITE_OWNER, 0,
                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (temporary.file.valid() || ::GetLastError() != ERROR_FILE_EXISTS) {
             break;
@@ -66,7 +58,8 @@ bool nameTemporary(const SaveTarget&, Temporary& temporary) {
 }
 
 void removeStaleTemporaries(const SaveTarget& target) {
-    const std::wstring pattern = target.folder + L"\\.*.quorvel-*.tmp";
+    const SaveTarget::Native& table = target.native();
+    const std::wstring pattern = table.folder + L"\\.*.quorvel-*.tmp";
     WIN32_FIND_DATAW found{};
     const HANDLE first = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found,
                                             FindExSearchNameMatch, nullptr, 0);
@@ -77,15 +70,15 @@ void removeStaleTemporaries(const SaveTarget& target) {
     do {
         const std::wstring entry = found.cFileName;
         // Only names of exactly the form this program gives its temporaries.
-        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, target.name, NameLimit);
+        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, table.name, NameLimit);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || owner == 0 ||
             owner > MAXDWORD || owner == ::GetCurrentProcessId() ||
             processRuns(static_cast<DWORD>(owner))) {
             continue;
         }
         // Share mode 0 opens only a file that nobody holds.
-        const Handle stale(::CreateFileW((target.folder + L"\\" + entry).c_str(), DELETE, 0,
-                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        const Handle stale(::CreateFileW((table.folder + L"\\" + entry).c_str(), DELETE, 0, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (stale.valid()) {
             markForDeletion(stale.get(), true);
         }

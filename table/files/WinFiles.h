@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/files/FileIo.h"
+#include "table/files/SaveTarget.h"
 #include "table/files/WinHandle.h"
 
 #include <cstddef>
@@ -9,20 +11,24 @@
 
 namespace quorvel {
 
-// The table a save writes, as the save found it (SaveTarget.h).
-struct SaveTarget {
-    std::string shownPath; // the path the user gave, for the messages
-    std::wstring path;     // where its links led
+// The table a save writes, as the system holds it (SaveTarget.h).
+struct SaveTarget::Native {
+    std::wstring path; // where its links led
     std::wstring folder;
     std::wstring name;
-    bool exists = false;
     // When it exists: the table open for reading and shared with no writer, held until the
     // save puts the new file in its place or writes it itself; what it was once held (its
-    // attributes, which file it is); whether a new file cannot be it (more hard links).
+    // attributes, which file it is).
     win::Handle file;
     DWORD attributes = 0;
     std::uint64_t fileIndex = 0;
-    bool inPlace = false;
+    // While a save in place writes it: the table open for writing, and its size and times
+    // from before.
+    win::Handle written;
+    std::uint64_t size = 0;
+    FILETIME created{};
+    FILETIME accessed{};
+    FILETIME modified{};
 };
 
 // A save's new file beside the table (SaveTemporary.h), marked to go with the process
@@ -42,10 +48,35 @@ constexpr std::size_t ChunkSize = std::size_t{1} << 30;
 // The path as Windows spells it, so that names outside the ANSI code page open too.
 // Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
 bool toWide(const std::string& path, std::wstring& wide);
+std::string toUtf8(const std::wstring& wide);
+// A path as the user reads it, in UTF-8: without the prefix of the system's final names.
+std::string shownPath(const std::wstring& path);
 bool writeAll(HANDLE file, std::string_view content);
+// Up to size bytes at offset, whatever the handle's own position; 0 at the end.
+bool readAt(HANDLE file, std::uint64_t offset, char* data, std::size_t size, DWORD& got);
+// The whole of data at offset.
+bool writeAllAt(HANDLE file, std::string_view data, std::uint64_t offset);
 
 std::wstring folderOf(const std::wstring& path);
 std::wstring nameOf(const std::wstring& path);
+
+// Whether name is one that Windows keeps for a device, with or without an extension: CON,
+// PRN, AUX, NUL, COM0 to COM9 and LPT0 to LPT9 (the superscript ¹ ² ³ too), CONIN$ and
+// CONOUT$, in any case, with blanks before the extension.
+bool isReservedName(std::wstring_view name);
+
+bool stampOf(HANDLE file, FileStamp& stamp);
+// Marks an open file (opened with DELETE access) to go when its last handle closes, or
+// takes the mark off again.
+bool markForDeletion(HANDLE file, bool remove);
+
+// A fresh name of a save's temporary beside the table (TemporaryName.h), with its folder.
+std::wstring freshTemporaryPath(const std::wstring& folder, const std::wstring& table);
+
+// ReplaceFileW, through which every save's replace goes, so that a test can stand in for it
+// with the outcomes its documentation names and Wine never gives.
+using ReplaceFileFunction = BOOL(WINAPI*)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID);
+extern ReplaceFileFunction replaceFile;
 
 } // namespace win
 } // namespace quorvel

@@ -494,6 +494,32 @@ TEST_F(MaskCommandTest, HelpAndVersion) {
     EXPECT_EQ(version.out, "quorvel-mask 2.0Alpha\n");
 }
 
+TEST_F(MaskCommandTest, SlashQuestionMarkAsksForHelpOnlyWhereNoFileCanBeNamedSo) {
+    const Outcome help = runMask(m_dir, {"--help"});
+    const struct {
+        std::vector<std::string> call;
+        bool help;
+    } calls[] = {
+#ifdef _WIN32
+        {{"/?"}, true},
+        {{m_table, "/?"}, true},
+#else
+        {{"/?"}, false}, // a file named ? in the root folder
+#endif
+        {{"--", "/?"}, false},
+    };
+    for (const auto& [call, isHelp] : calls) {
+        const Outcome outcome = runMask(m_dir, call);
+        if (isHelp) {
+            EXPECT_EQ(outcome.status, 0) << testing::PrintToString(call);
+            EXPECT_EQ(outcome.out, help.out);
+        } else {
+            EXPECT_EQ(outcome.status, 1) << testing::PrintToString(call);
+            EXPECT_EQ(outcome.err, "quorvel-mask: Cannot open file /?.\n");
+        }
+    }
+}
+
 TEST_F(MaskCommandTest, DoubleDashEndsTheOptions) {
     // After "--" even "--help" names a file, here one that does not exist.
     const Outcome outcome = runMask(m_dir, {"--", "--help"});

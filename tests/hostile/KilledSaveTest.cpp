@@ -40,7 +40,7 @@ std::string besideTheTable(const TempDir& dir) {
 }
 
 // Saves in a child process, killed after the given time; true when it had finished.
-bool saveKilledAfter(const TableDocument& document, const std::string& path,
+bool saveKilledAfter(TableDocument& document, const std::string& path,
                      std::chrono::microseconds delay) {
     const pid_t pid = ::fork();
     if (pid == 0) {

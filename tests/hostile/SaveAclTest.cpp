@@ -27,9 +27,6 @@ using namespace test::saves;
 using test::asUser;
 using test::TempDir;
 
-const std::string OldText = "Name\tA\nfirst\t0\n";
-const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
-
 // The list of the file at path as text with numeric ids, "" when it has only the
 // permission bits; "(error)" when it cannot be read.
 std::string aclOf(const std::string& path) {
@@ -82,7 +79,7 @@ const AclCase AclCases[] = {
 };
 
 // Every case in a folder of the saver's whose default list gives Other read and write.
-std::string saveAll(const TableDocument& document, const TempDir& dir) {
+std::string saveAll(TableDocument& document, const TempDir& dir) {
     std::string report;
     for (const AclCase& c : AclCases) {
         const std::string table = dir.file("folder/" + std::string(c.name) + ".txt");

@@ -7,6 +7,7 @@
 #include "table/files/TableError.h"
 #include "tests/hostile/AllocationFault.h"
 #include "tests/hostile/ImmutableFlag.h"
+#include "tests/hostile/SyscallRefusal.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextDifference.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 #include <vector>
@@ -156,9 +158,10 @@ TEST(SaveFaultTest, AFailedSaveLeavesEverythingOnDiskAsItWas) {
     }
 }
 
-// The two ways a save takes, and the two places the in-place way keeps the bytes it
+// The two ways a save takes, and the places the in-place way keeps the bytes it
 // overwrites: a plain table is replaced; one with a second link is written in place, its
-// bytes kept in an unnamed copy beside it, or in memory where its folder takes no file.
+// bytes kept in an unnamed copy beside it, or where its folder takes no file in the
+// temporary folder (or memory, where that has no room either).
 struct SaveWay {
     const char* name;
     bool secondLink;
@@ -167,7 +170,7 @@ struct SaveWay {
 constexpr SaveWay SaveWays[] = {
     {"by replace", false, false},
     {"in place", true, false},
-    {"in place, the bytes kept in memory", true, true},
+    {"in place, the bytes kept away from its folder", true, true},
 };
 
 // A table in dir/folder, set up for way; gives its path, or "" when the way cannot be
@@ -232,8 +235,9 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
     }
 }
 
-// No room for a copy of the table beside it (it is larger than what the disk still takes):
-// the in-place save keeps its bytes in memory instead and goes through.
+// No room for a copy of the table beside it nor in the temporary folder (it is larger than
+// what the disk still takes): the in-place save keeps its bytes in memory instead and goes
+// through.
 TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
     TempDir dir;
     WayTable table(dir, SaveWays[1], std::string(128 * 1024, 'o'));
@@ -284,6 +288,44 @@ TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
         EXPECT_GT(failing, 0u);
         EXPECT_EQ(TempDir::read(table.path), "Name\tA\r\nfirst\t0\r\n");
     }
+}
+
+// A save in place whose write fails and whose putting back fails too (the system refuses
+// to cut the file, which was written longer): the table is never passed off as intact.
+// The message says so and where the old bytes are, a file of them beside the table, and
+// the table keeps the modification time of its changed bytes.
+TEST(SaveFaultTest, AnInPlaceSaveThatCannotPutTheTableBackSaysWhereItsOldBytesAre) {
+    TempDir dir;
+    const std::string original(64 * 1024, 'o');
+    WayTable table(dir, SaveWays[1], original);
+    TableDocument document;
+    TempDir::write(dir.file("bigger.txt"), std::string(128 * 1024, 'n'));
+    document.Load(dir.file("bigger.txt"));
+    fs::remove(dir.file("bigger.txt"));
+    struct stat was {};
+    ASSERT_EQ(stat(table.path.c_str(), &was), 0);
+    ::usleep(10'000);
+
+    const std::string message = test::textFromChild([&]() -> std::string {
+        if (!test::refuseSyscall(__NR_ftruncate, EIO)) {
+            return "skip";
+        }
+        return messageOf([&] { document.Save(table.path); });
+    });
+    if (message == "skip") {
+        GTEST_SKIP() << "no system call can be refused here";
+    }
+    const std::string kept = dir.file("folder/LvlTypes.txt.quorvel-old");
+    EXPECT_EQ(message, "Failed to Save Stream. " + table.path +
+                           " could not be put back as it was; its old content is in " + kept);
+    EXPECT_TRUE(test::sameText(TempDir::read(kept), original));
+    EXPECT_NE(TempDir::read(table.path), original);
+    struct stat now {};
+    ASSERT_EQ(stat(table.path.c_str(), &now), 0);
+    EXPECT_TRUE(now.st_mtim.tv_sec != was.st_mtim.tv_sec ||
+                now.st_mtim.tv_nsec != was.st_mtim.tv_nsec)
+        << "the old modification time was put back";
+    EXPECT_EQ(dir.listing(), "folder\n");
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 // with fs.protected_symlinks, a link that another user planted in a sticky folder that
 // anyone may write (as /tmp is) is refused, as cat and every other program refuse it,
 // whether it points at the user's own table or at a file that Save As would make. A link
-// the user may follow stays a link, and its target is saved.
+// the user may follow stays a link, and its target is saved. Likewise a file planted there
+// under fs.protected_regular, which the user's own shell would not write into.
 
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
-#include "tests/hostile/ProtectedSymlinks.h"
+#include "tests/hostile/KernelSetting.h"
 #include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -22,12 +23,9 @@ namespace {
 
 using namespace test::saves;
 using test::asUser;
-using test::ProtectedSymlinks;
+using test::KernelSetting;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-const std::string OldText = "Name\tA\nfirst\t0\n";
-const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
 
 struct LinkCase {
     const char* name;
@@ -58,8 +56,8 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
     TableDocument document;
     document.Load(dir.file("loaded.txt"));
 
-    const ProtectedSymlinks protection;
-    if (!protection.isOn()) {
+    const KernelSetting protection("fs/protected_symlinks", "1");
+    if (!protection.isSet()) {
         GTEST_SKIP() << protection.whyNot();
     }
     for (const LinkCase& c : LinkCases) {
@@ -109,6 +107,63 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
             ++entries;
         }
         EXPECT_EQ(entries, c.toNewFile && !c.refused ? 2u : 1u) << "something left beside";
+    }
+}
+
+// Another user plants a writable LvlTypes.txt in a sticky folder that others may write;
+// where fs.protected_regular keeps the victim's shell from writing into it (1: a folder
+// anyone may write, 2: one a group may write too), Save As is refused as well, and the
+// planted file stays as it was. A file of the saver's own there is saved as ever.
+TEST(SaveLinkTest, AFilePlantedInAStickyFolderIsRefusedWhereTheSystemRefusesCreatingIt) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can plant the files of other users these cases need";
+    }
+    struct Case {
+        const char* name;
+        const char* setting;
+        mode_t folderMode;
+        uid_t saver;
+        uid_t planter;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"a user, another's file, a folder anyone may write", "1", 01777, Nobody, Other, true},
+        {"root, another's file, a folder anyone may write", "1", 01777, 0, Other, true},
+        {"a user, another's file, a group's folder at 2", "2", 01770, Nobody, Other, true},
+        {"a user, another's file, a group's folder at 1", "1", 01770, Nobody, Other, false},
+        {"a user, their own file", "2", 01777, Nobody, Nobody, false},
+        {"a user, another's file, unprotected", "0", 01777, Nobody, Other, false},
+    };
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    TempDir::write(dir.file("loaded.txt"), OldText);
+    TableDocument document;
+    document.Load(dir.file("loaded.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const KernelSetting protection("fs/protected_regular", c.setting);
+        if (!protection.isSet()) {
+            GTEST_SKIP() << protection.whyNot();
+        }
+        const std::string sticky = dir.file("sticky-" + std::to_string(&c - cases));
+        ASSERT_EQ(::mkdir(sticky.c_str(), 0755), 0);
+        // The group of both users, which a group's folder lets write.
+        ASSERT_EQ(::chown(sticky.c_str(), 0, NoGroup), 0);
+        ASSERT_EQ(::chmod(sticky.c_str(), c.folderMode), 0);
+        const std::string planted = sticky + "/LvlTypes.txt";
+        TempDir::write(planted, "planted\n");
+        ASSERT_EQ(::chown(planted.c_str(), c.planter, NoGroup), 0);
+        ASSERT_EQ(::chmod(planted.c_str(), 0666), 0);
+
+        const auto save = [&] { return saveMessage(document, planted); };
+        const std::string message = c.saver == 0 ? save() : asUser({c.saver, NoGroup}, save);
+        EXPECT_EQ(message, c.refused ? "Cannot create file " + planted : "");
+        EXPECT_EQ(TempDir::read(planted), c.refused ? "planted\n" : NewText);
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sticky)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 1u) << "something left beside";
     }
 }
 

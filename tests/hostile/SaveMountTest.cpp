@@ -1,31 +1,27 @@
 // Saves where the file system has its say: a read-only mount (made for the test in a mount
-// namespace of a child's own, so that nothing stays mounted after it) refuses them, and
-// one without unnamed files takes them through named temporaries, every way a save goes.
-// As root and as an ordinary user.
+// namespace of a child's own, so that nothing stays mounted after it) refuses them, one
+// without unnamed files takes them through named temporaries, every way a save goes, and
+// so does a system without /proc; an overlay whose layers lie on other file systems than
+// its folders renames them. As root and as an ordinary user.
 
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
 #include "tests/hostile/SaveTestHelpers.h"
+#include "tests/hostile/SyscallRefusal.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sched.h>
 #include <string>
 #include <sys/mount.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -35,9 +31,6 @@ namespace {
 using namespace test::saves;
 using test::asUser;
 using test::TempDir;
-
-const std::string OldText = "Name\tA\nfirst\t0\n";
-const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
 
 // Runs action in a child of its own mount namespace after mount(); "skip: why" when the
 // test may not mount.
@@ -111,34 +104,6 @@ TEST(SaveMountTest, AReadOnlyMountRefusesEverySave) {
     EXPECT_EQ(dir.listing(), "mounted\n");
 }
 
-// Makes the system refuse unnamed files (O_TMPFILE) to this process and its children, as a
-// file system without them (FUSE's, vfat) does: EOPNOTSUPP. false where it cannot.
-bool refuseUnnamedFiles() {
-#if defined(__x86_64__)
-    constexpr std::uint32_t Arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr std::uint32_t Arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    // O_TMPFILE less the O_DIRECTORY it carries: the bit only it sets.
-    constexpr std::uint32_t Unnamed = O_TMPFILE & ~O_DIRECTORY;
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[2])),
-        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, Unnamed, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
 // Where the file system has no unnamed files, every way a save goes takes named
 // temporaries (Save As, a replace) or keeps the bytes in memory (in place), and leaves
 // nothing beside the table.
@@ -160,7 +125,7 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
         ASSERT_EQ(::chown(home.c_str(), saver, group), 0);
         const std::string table = home + "/LvlTypes.txt";
         const std::string answer = asUser({saver, group}, [&]() -> std::string {
-            if (!refuseUnnamedFiles()) {
+            if (!test::refuseUnnamedFiles()) {
                 return "skip: " + std::string(std::strerror(errno));
             }
             if (const int unnamed = ::open(home.c_str(), O_TMPFILE | O_RDWR, 0600);
@@ -187,6 +152,92 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
         }
         EXPECT_EQ(entries, 2u) << "something was left beside the table";
     }
+}
+
+// Without /proc (a chroot, a container) an ordinary user cannot name an unnamed file: every
+// way a save goes takes a named temporary there, and leaves nothing beside the table.
+TEST(SaveMountTest, ASystemWithoutProcTakesEverySave) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root may mount over /proc";
+    }
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    TempDir::write(dir.file("loaded.txt"), OldText);
+    TableDocument document;
+    document.Load(dir.file("loaded.txt"));
+    for (const uid_t saver : {uid_t{0}, Nobody}) {
+        SCOPED_TRACE("saved by uid " + std::to_string(saver));
+        const std::string home = dir.file("home-" + std::to_string(saver));
+        ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+        ASSERT_EQ(::chown(home.c_str(), saver, saver == 0 ? 0 : NoGroup), 0);
+        const std::string table = home + "/LvlTypes.txt";
+        const std::string answer = withMount(
+            [] { return ::mount("none", "/proc", "tmpfs", MS_RDONLY, nullptr) == 0; },
+            [&]() -> std::string {
+                const auto saves = [&] {
+                    std::string got =
+                        checked("Save As", saveMessage(document, table), "", table, NewText);
+                    TempDir::write(table, OldText);
+                    got += checked("replace", saveMessage(document, table), "", table, NewText);
+                    TempDir::write(table, OldText);
+                    ::link(table.c_str(), (home + "/second link.txt").c_str());
+                    got += checked("in place", saveMessage(document, table), "",
+                                   home + "/second link.txt", NewText);
+                    return got;
+                };
+                return saver == 0 ? saves() : asUser({saver, NoGroup}, saves);
+            });
+        if (answer.starts_with("skip: ")) {
+            GTEST_SKIP() << "this test may not mount over /proc: " << answer.substr(6);
+        }
+        EXPECT_EQ(answer, "");
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home)) {
+            ++entries;
+        }
+        EXPECT_EQ(entries, 2u) << "something was left beside the table";
+    }
+}
+
+// An overlay whose layers lie on other file systems (a container's image and its writable
+// layer) reports another device for each file than for its folder, yet renames them as
+// any folder does: the table is replaced, not written in place. The test holds the table
+// open while it saves: written in place, what it holds open would read the new text.
+TEST(SaveMountTest, AnOverlayOnOtherFileSystemsReplacesTheTable) {
+    TempDir dir;
+    for (const char* folder : {"lower", "upper", "merged"}) {
+        ASSERT_EQ(::mkdir(dir.file(folder).c_str(), 0755), 0);
+    }
+    TempDir::write(dir.file("loaded.txt"), OldText);
+    TableDocument document;
+    document.Load(dir.file("loaded.txt"));
+    const std::string table = dir.file("merged/LvlTypes.txt");
+    const std::string answer = withMount(
+        [&] {
+            const std::string upper = dir.file("upper");
+            const std::string options = "lowerdir=" + dir.file("lower") + ",upperdir=" + upper +
+                                        "/layer,workdir=" + upper + "/work";
+            return ::mount("lower", dir.file("lower").c_str(), "tmpfs", 0, nullptr) == 0 &&
+                   ::mount("upper", upper.c_str(), "tmpfs", 0, nullptr) == 0 &&
+                   ::mkdir((upper + "/layer").c_str(), 0755) == 0 &&
+                   ::mkdir((upper + "/work").c_str(), 0755) == 0 &&
+                   ::mount("overlay", dir.file("merged").c_str(), "overlay", 0, options.c_str()) ==
+                       0;
+        },
+        [&]() -> std::string {
+            TempDir::write(table, OldText);
+            const int held = ::open(table.c_str(), O_RDONLY | O_CLOEXEC);
+            const std::string message = saveMessage(document, table);
+            char bytes[64] = {};
+            const ssize_t got = ::pread(held, bytes, sizeof bytes, 0);
+            ::close(held);
+            return message + "|" + TempDir::read(table) + "|" +
+                   std::string(bytes, static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+        });
+    if (answer.starts_with("skip: ")) {
+        GTEST_SKIP() << "this test may not mount an overlay: " << answer.substr(6);
+    }
+    EXPECT_EQ(answer, "|" + NewText + "|" + OldText);
 }
 
 } // namespace

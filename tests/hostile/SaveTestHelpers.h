@@ -17,8 +17,12 @@ inline constexpr gid_t NoGroup = test::Nobody.gid;
 inline constexpr uid_t Other = test::Other.uid;
 inline constexpr gid_t OtherGroup = test::Other.gid;
 
+// A table in lone LFs, so that a save that got through shows: it writes CR LF, NewText.
+inline const std::string OldText = "Name\tA\nfirst\t0\n";
+inline const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
+
 // The message of a save of document to path, or "" when it went through.
-inline std::string saveMessage(const TableDocument& document, const std::string& path) {
+inline std::string saveMessage(TableDocument& document, const std::string& path) {
     return errorOf([&] { document.Save(path); });
 }
 

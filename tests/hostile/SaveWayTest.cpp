@@ -1,17 +1,19 @@
 // Which way a save takes, tried on the tables people keep: another user's file, a shared
-// (setgid) folder, a second hard link, a folder that takes no new file, a sticky folder, a
-// name too long for a temporary beside it, a bind-mounted file, a read-only file. Each save
-// must keep the table's owner, group, permission bits and links, leave nothing beside it,
-// and refuse what the user may not write. Run as root, as the tests are; the cases of an
-// ordinary user run in a child process that has become one.
+// (setgid) folder, a second hard link, a folder that takes no new file or no removal, a
+// sticky folder, a name too long for a temporary beside it, a bind-mounted file, a
+// read-only file. Each save must keep the table's owner, group, permission bits and links,
+// leave nothing beside it, and refuse what the user may not write. Run as root, as the
+// tests are; the cases of an ordinary user run in a child process that has become one.
 
 #include "table/TableDocument.h"
 #include "table/files/TableError.h"
 #include "tests/hostile/ImmutableFlag.h"
+#include "tests/hostile/KernelSetting.h"
 #include "tests/hostile/SaveTestHelpers.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -40,12 +42,9 @@ namespace {
 using namespace test::saves;
 using test::asUser;
 using test::ImmutableFlag;
+using test::KernelSetting;
 using test::TempDir;
 namespace fs = std::filesystem;
-
-// Lone LFs, so that a save that got through shows: it writes CR LF.
-const std::string OldText = "Name\tA\nfirst\t0\nsecond\t1\n";
-const std::string NewText = "Name\tA\r\nfirst\t0\r\nsecond\t1\r\n";
 
 struct stat statOf(const std::string& path) {
     struct stat st {};
@@ -66,8 +65,9 @@ struct SaveCase {
     Way way = Way::Replaced;
     // "" for a save that goes through; with %s for the path.
     const char* message = "";
-    // Needs the immutable flag on this, relative to dir.
+    // Needs the immutable flag (or flag) on this, relative to dir.
     const char* immutable = "";
+    int flag = FS_IMMUTABLE_FL;
 };
 
 std::string makeTable(const std::string& path, uid_t owner, gid_t group, mode_t mode) {
@@ -128,6 +128,13 @@ const std::vector<SaveCase>& saveCases() {
              return makeTable(dir.file("locked/LvlTypes.txt"), 0, 0, 0644);
          },
          0, 0, Way::InPlace, "", "locked"},
+        // It takes new files but lets none go again: no temporary is ever named there.
+        {"root and an append-only folder",
+         [](const TempDir& dir) {
+             makeFolder(dir.file("kept"), 0, 0, 0755);
+             return makeTable(dir.file("kept/LvlTypes.txt"), 0, 0, 0644);
+         },
+         0, 0, Way::InPlace, "", "kept", FS_APPEND_FL},
         {"root and a read-only file",
          [](const TempDir& dir) {
              return makeTable(dir.file("LvlTypes.txt"), Nobody, NoGroup, 0444);
@@ -211,71 +218,82 @@ std::string around(const std::string& root, const struct stat& table) {
     return text;
 }
 
-TEST(SaveWayTest, EverySaveKeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBeside) {
+class EverySave : public ::testing::TestWithParam<SaveCase> {};
+
+TEST_P(EverySave, KeepsTheTableItsOwnerAndItsLinksAndLeavesNothingBeside) {
+    const SaveCase& c = GetParam();
     if (::geteuid() != 0) {
         GTEST_SKIP() << "only root can make the files of other users these cases need";
     }
-    std::string notTried;
-    std::string unreachable;
-    for (const SaveCase& c : saveCases()) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-        if (c.user != 0) {
-            if (const std::string why =
-                    test::whyUserCannotReach({c.user, c.group}, dir.path(), X_OK);
-                !why.empty()) {
-                unreachable = why;
-                continue;
-            }
-        }
-        const std::string table = c.arrange(dir);
-        TableDocument document;
-        document.Load(table);
-
-        std::unique_ptr<ImmutableFlag> flag;
-        if (*c.immutable) {
-            flag = std::make_unique<ImmutableFlag>(dir.file(c.immutable));
-            if (!flag->isSet()) {
-                notTried += std::string(" ") + c.name + ";";
-                continue;
-            }
-        }
-        const struct stat before = statOf(table);
-        const std::string aroundBefore = around(dir.path(), before);
-        // A moment between, so that a write shows in the modification time.
-        ::usleep(10'000);
-
-        const auto save = [&] { return saveMessage(document, table); };
-        const std::string message = c.user == 0 ? save() : asUser({c.user, c.group}, save);
-        flag.reset();
-
-        std::string expected = c.message;
-        if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
-            expected.replace(at, 2, table);
-        }
-        EXPECT_EQ(message, expected);
-        const struct stat after = statOf(table);
-        EXPECT_EQ(TempDir::read(table), c.way == Way::Untouched ? OldText : NewText);
-        EXPECT_EQ(around(dir.path(), after), aroundBefore);
-        if (c.way == Way::Replaced) {
-            EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
-        } else {
-            EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
-        }
-        if (c.way == Way::Untouched) {
-            EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-            EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    // In a sticky folder fs.protected_regular refuses another user's file to everyone
+    // (SaveLinkTest has it on); here it is off, as these cases were made for.
+    const KernelSetting unprotected("fs/protected_regular", "0");
+    if (!unprotected.isSet()) {
+        GTEST_SKIP() << unprotected.whyNot();
+    }
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    if (c.user != 0) {
+        if (const std::string why = test::whyUserCannotReach({c.user, c.group}, dir.path(), X_OK);
+            !why.empty()) {
+            GTEST_SKIP() << why << " (the temporary folder must be open to every user)";
         }
     }
-    if (!unreachable.empty()) {
-        GTEST_SKIP() << "the cases of an ordinary user were not tried: " << unreachable
-                     << " (the temporary folder must be open to every user)";
+    const std::string table = c.arrange(dir);
+    TableDocument document;
+    document.Load(table);
+
+    std::unique_ptr<ImmutableFlag> flag;
+    if (*c.immutable) {
+        flag = std::make_unique<ImmutableFlag>(dir.file(c.immutable), c.flag);
+        if (!flag->isSet()) {
+            GTEST_SKIP() << "this file system cannot give " << c.immutable << " that flag";
+        }
     }
-    if (!notTried.empty()) {
-        GTEST_SKIP() << "this file system cannot make files immutable, not tried:" << notTried;
+    const struct stat before = statOf(table);
+    const std::string aroundBefore = around(dir.path(), before);
+    // A moment between, so that a write shows in the modification time.
+    ::usleep(10'000);
+
+    const auto save = [&] { return saveMessage(document, table); };
+    const std::string message = c.user == 0 ? save() : asUser({c.user, c.group}, save);
+    flag.reset();
+
+    std::string expected = c.message;
+    if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
+        expected.replace(at, 2, table);
+    }
+    EXPECT_EQ(message, expected);
+    const struct stat after = statOf(table);
+    EXPECT_EQ(TempDir::read(table), c.way == Way::Untouched ? OldText : NewText);
+    EXPECT_EQ(around(dir.path(), after), aroundBefore);
+    if (c.way == Way::Replaced) {
+        EXPECT_NE(after.st_ino, before.st_ino) << "written in place";
+    } else {
+        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
+    }
+    if (c.way == Way::Untouched) {
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     }
 }
+
+// The case's name as a test's: its letters and digits, the words joined.
+std::string caseName(const ::testing::TestParamInfo<SaveCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c != '\0'; ++c) {
+        if (std::isalnum(static_cast<unsigned char>(*c)) != 0) {
+            name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+            upper = false;
+        } else {
+            upper = true;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveWayTest, EverySave, ::testing::ValuesIn(saveCases()), caseName);
 
 // The flags of chattr that the tables here carry: no dump (d), no access times (A),
 // synchronous writes (S).

@@ -18,9 +18,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #endif
@@ -56,6 +58,71 @@ mode_t modeOf(const std::string& path) {
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
+
+// The two kinds of lock a writer takes: flock's, and a record lock (lockf, fcntl), which
+// many programs and libraries take and which conflicts with flock's on no system.
+enum class LockKind { Flock, Record };
+constexpr LockKind LockKinds[] = {LockKind::Flock, LockKind::Record};
+
+const char* nameOf(LockKind kind) {
+    return kind == LockKind::Flock ? "flock" : "lockf";
+}
+
+// Another program that opens the file at path, takes a lock of kind on it and, after
+// holding it for the given time, runs change on its descriptor and ends, which lets go of
+// the lock. Ready once the lock is held; lockHeld() false where the file system takes no
+// such locks.
+class LockingWriter {
+public:
+    LockingWriter(const std::string& path, LockKind kind, std::chrono::milliseconds hold,
+                  const std::function<void(int fd)>& change = {}) {
+        int ready[2];
+        if (pipe(ready) != 0) {
+            return;
+        }
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ready[0]);
+            const int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+            const bool held = fd >= 0 && (kind == LockKind::Flock ? flock(fd, LOCK_EX)
+                                                                  : lockf(fd, F_LOCK, 0)) == 0;
+            const char answer = held ? 'y' : 'n';
+            (void)!write(ready[1], &answer, 1);
+            if (!held) {
+                _exit(1);
+            }
+            std::this_thread::sleep_for(hold);
+            if (change) {
+                change(fd);
+            }
+            _exit(0);
+        }
+        close(ready[1]);
+        char answer = 'n';
+        m_held = m_pid > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+        close(ready[0]);
+    }
+    LockingWriter(const LockingWriter&) = delete;
+    LockingWriter& operator=(const LockingWriter&) = delete;
+    ~LockingWriter() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool lockHeld() const { return m_held; }
+    // Waits for it to end, as it does after its change.
+    void finish() {
+        if (m_pid > 0) {
+            waitpid(m_pid, nullptr, 0);
+            m_pid = -1;
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_held = false;
+};
 
 #endif
 
@@ -203,40 +270,34 @@ TEST(Load, RefusesATableThatIsCutOrGrownWhileItIsRead) {
 }
 
 // A writer that takes an exclusive lock (as a careful editor does while it writes the file
-// in place) makes opening the table wait for it, but not for ever.
+// in place) makes opening the table wait for it, but not for ever: either kind of lock.
 TEST(FileReader, WaitsForAWritersLockButNotForEver) {
-    TempDir dir;
-    const std::string path = dir.file("LvlTypes.txt");
-    TempDir::write(path, "old\r\n");
-    const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    if (flock(writer, LOCK_EX) != 0) {
-        close(writer);
-        GTEST_SKIP() << "no file locks here";
+    for (const LockKind kind : LockKinds) {
+        SCOPED_TRACE(nameOf(kind));
+        TempDir dir;
+        const std::string path = dir.file("LvlTypes.txt");
+        TempDir::write(path, "old\r\n");
+        {
+            // The writer finishes soon after the opening began: the table reads as it wrote it.
+            LockingWriter writer(path, kind, std::chrono::milliseconds(200),
+                                 [](int fd) { ASSERT_EQ(pwrite(fd, "new\r\n", 5, 0), 5); });
+            if (!writer.lockHeld()) {
+                GTEST_SKIP() << "no file locks here";
+            }
+            const FileReader file(path);
+            EXPECT_EQ(bytesOf(file), "new\r\n");
+        }
+        // One that never finishes: the opening gives up.
+        const LockingWriter keeping(path, kind, std::chrono::minutes(1));
+        EXPECT_EQ(errorOf([&] { FileReader file(path); }), "Cannot open file " + path);
     }
-    // The writer finishes soon after the opening began: the table reads as it wrote it.
-    std::thread finishing([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        ASSERT_EQ(pwrite(writer, "new\r\n", 5, 0), 5);
-        flock(writer, LOCK_UN);
-    });
-    {
-        const FileReader file(path);
-        EXPECT_EQ(bytesOf(file), "new\r\n");
-    }
-    finishing.join();
-
-    // One that never finishes: the opening gives up.
-    ASSERT_EQ(flock(writer, LOCK_EX), 0);
-    EXPECT_EQ(errorOf([&] { FileReader file(path); }), "Cannot open file " + path);
-    close(writer);
 }
 
-// A writer that holds the lock (as a careful editor does while it writes the table in
-// place) may change the table until it lets go: every save waits for it and only then
-// measures the table. A save in place that fails puts back the writer's bytes, not the
-// ones before, and one that goes through is not stopped by a table the writer cut; a
-// replace takes the permission bits as the writer left them.
+// A writer that holds a lock (as a careful editor does while it writes the table in place)
+// may change the table until it lets go: every save waits for it and only then measures
+// the table. A save in place that fails puts back the writer's bytes, not the ones before,
+// and one that goes through is not stopped by a table the writer cut; a replace takes the
+// permission bits as the writer left them. Either kind of lock.
 TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
     struct Case {
         const char* name;
@@ -254,62 +315,77 @@ TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
         {"replaced, its mode changed by the writer", false,
          [](int fd) { ASSERT_EQ(fchmod(fd, 0600), 0); }, false, "new", 0600},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = dir.file("LvlTypes.txt");
-        TempDir::write(path, "old\n");
-        ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-        if (c.secondLink) {
-            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
-        }
-        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
-        if (flock(writer, LOCK_EX) != 0) {
-            close(writer);
-            GTEST_SKIP() << "no file locks here";
-        }
-        std::thread finishing([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            c.change(writer);
-            close(writer);
-        });
-        const std::string message = errorOf([&] {
-            quorvel::replaceFileWith(path, [&](const ByteSink& write) {
-                write("new");
-                if (c.saveFails) {
-                    throw TableError::failedToSave();
-                }
+    for (const LockKind kind : LockKinds) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + ", " + c.name);
+            TempDir dir;
+            const std::string path = dir.file("LvlTypes.txt");
+            TempDir::write(path, "old\n");
+            ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+            if (c.secondLink) {
+                ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+            }
+            LockingWriter writer(path, kind, std::chrono::milliseconds(300), c.change);
+            if (!writer.lockHeld()) {
+                GTEST_SKIP() << "no file locks here";
+            }
+            const std::string message = errorOf([&] {
+                quorvel::replaceFileWith(path, [&](const ByteSink& write) {
+                    write("new");
+                    if (c.saveFails) {
+                        throw TableError::failedToSave();
+                    }
+                });
             });
-        });
-        finishing.join();
-        EXPECT_EQ(message, c.saveFails ? "Failed to Save Stream" : "");
-        EXPECT_EQ(TempDir::read(path), c.content);
-        EXPECT_EQ(modeOf(path), c.mode);
+            writer.finish();
+            EXPECT_EQ(message, c.saveFails ? "Failed to Save Stream" : "");
+            EXPECT_EQ(TempDir::read(path), c.content);
+            EXPECT_EQ(modeOf(path), c.mode);
+        }
     }
 }
 
-// A writer that never lets go keeps its table: the save gives up, whichever way it takes.
+// A writer that never lets go keeps its table: the save gives up, whichever way it takes
+// and whichever kind of lock the writer holds.
 TEST(ReplaceFileWith, RefusesATableThatAWriterKeepsLocked) {
-    for (const bool secondLink : {false, true}) {
-        SCOPED_TRACE(secondLink ? "in place" : "replaced");
-        TempDir dir;
-        const std::string path = dir.file("LvlTypes.txt");
-        TempDir::write(path, "old\n");
-        if (secondLink) {
-            ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+    for (const LockKind kind : LockKinds) {
+        for (const bool secondLink : {false, true}) {
+            SCOPED_TRACE(std::string(nameOf(kind)) + (secondLink ? ", in place" : ", replaced"));
+            TempDir dir;
+            const std::string path = dir.file("LvlTypes.txt");
+            TempDir::write(path, "old\n");
+            if (secondLink) {
+                ASSERT_EQ(link(path.c_str(), dir.file("second link.txt").c_str()), 0);
+            }
+            const LockingWriter writer(path, kind, std::chrono::minutes(1));
+            if (!writer.lockHeld()) {
+                GTEST_SKIP() << "no file locks here";
+            }
+            EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
+            EXPECT_EQ(TempDir::read(path), "old\n");
+            EXPECT_EQ(dir.listing(),
+                      secondLink ? "LvlTypes.txt\nsecond link.txt\n" : "LvlTypes.txt\n");
         }
-        const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
-        ASSERT_GE(writer, 0);
-        if (flock(writer, LOCK_EX) != 0) {
-            close(writer);
-            GTEST_SKIP() << "no file locks here";
-        }
-        EXPECT_EQ(errorOf([&] { replaceFileWith(path, "new"); }), "Cannot create file " + path);
-        close(writer);
-        EXPECT_EQ(TempDir::read(path), "old\n");
-        EXPECT_EQ(dir.listing(), secondLink ? "LvlTypes.txt\nsecond link.txt\n" : "LvlTypes.txt\n");
     }
+}
+
+// The files of /proc and /sys tell a size of 0 whatever they hold: Load takes none of them
+// for an empty table. A file that is empty is one.
+TEST(Load, RefusesAFileWhoseSizeTellsNothingOfItsContent) {
+    for (const char* path : {"/proc/self/status", "/proc/version", "/sys/kernel/osrelease"}) {
+        SCOPED_TRACE(path);
+        struct stat st {};
+        if (stat(path, &st) != 0 || st.st_size != 0) {
+            continue;
+        }
+        TableDocument document;
+        EXPECT_EQ(errorOf([&] { document.Load(path); }), "Failed to Load Stream");
+        EXPECT_EQ(errorOf([&] { FileReader file(path); }), "Failed to Load Stream");
+    }
+    TempDir dir;
+    TempDir::write(dir.file("empty.txt"), "");
+    TableDocument document;
+    EXPECT_EQ(errorOf([&] { document.Load(dir.file("empty.txt")); }), "");
 }
 
 TEST(ReplaceFileWith, WritesANewFileWithTheUsualPermissions) {

@@ -1,6 +1,7 @@
 // The window's commands, driven from outside as a person would use them.
 #include "tests/support/FileBytes.h"
 #include "tests/ui/Form1Fixture.h"
+#include "tests/ui/QuestionBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -224,9 +225,10 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     EXPECT_EQ(m_form->windowTitle(),
               QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(path));
 
-    // A later Save still goes to the file that was opened.
+    // A later Save still goes to the file that was opened, once asked whether it may write
+    // over the change made behind the window's back.
     writeBytes(path, "changed behind the window's back");
-    triggerAction("SaveS1");
+    EXPECT_TRUE(test::answerQuestion(QMessageBox::Yes, [&] { triggerAction("SaveS1"); }).asked);
     EXPECT_EQ(fileBytes(path), loaded);
     EXPECT_EQ(fileBytes(copy), loaded);
     EXPECT_TRUE(boxes().empty());

@@ -1,10 +1,12 @@
 #include "table/TableDocument.h"
 #include "table/files/FileIo.h"
 #include "table/files/TableError.h"
+#include "table/files/WinFiles.h"
 #include "tests/support/FileReaderBytes.h"
 #include "tests/support/SavedBytes.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,6 +102,20 @@ protected:
     fs::path m_dir;
 };
 
+// The file index of the file at pathUtf8, which tells a file written in place from a new
+// one; 0 where it cannot be read.
+std::uint64_t fileIndexOf(const std::string& pathUtf8) {
+    const HANDLE file = ::CreateFileW(wide(pathUtf8).c_str(), 0,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool read = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
+    if (file != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(file);
+    }
+    return read ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+}
+
 // A handle held open the way another program would hold the file.
 class OtherProgramHandle {
 public:
@@ -189,19 +205,178 @@ TEST_F(WinFileIoTest, SaveKeepsTheAttributesOfTheFileItReplaces) {
     EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
 }
 
-TEST_F(WinFileIoTest, FailedReplaceLeavesTheOriginalAndNoTemporary) {
-    const std::string file = path("LvlTypes.txt");
-    const std::string original = "title\r\nrow\t1\r\n";
-    write(file, original);
-    {
-        // Another program has it open and does not let it be deleted or renamed.
-        const OtherProgramHandle holder(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(holder.open());
-        EXPECT_EQ(messageOf([&] { replaceFileWith(file, "replacement\r\n"); }),
-                  "Failed to Save Stream");
+// Another program has the table open and does not let it be deleted or renamed, so that
+// the replace is refused: one that lets others write (as fopen and Python's open do) gets
+// the table written in place, the same file; one that lets no one write keeps it from the
+// save. Nothing is left beside it either way.
+TEST_F(WinFileIoTest, AReaderThatDoesNotShareDeletingGetsTheTableWrittenInPlace) {
+    struct Case {
+        const char* name;
+        DWORD share;
+        std::string message; // with %s for the path
+    };
+    const Case cases[] = {
+        {"a reader that shares writing", FILE_SHARE_READ | FILE_SHARE_WRITE, ""},
+        {"a reader that shares reading only", FILE_SHARE_READ, "Cannot create file %s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = path("LvlTypes.txt");
+        const std::string original = "title\r\nrow\t1\r\n";
+        write(file, original);
+        const std::uint64_t before = fileIndexOf(file);
+        std::string message;
+        {
+            const OtherProgramHandle holder(file, GENERIC_READ, c.share);
+            ASSERT_TRUE(holder.open());
+            message = messageOf([&] { replaceFileWith(file, "replacement\r\n"); });
+        }
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
+            expected.replace(at, 2, file);
+        }
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(bytesOf(file), expected.empty() ? "replacement\r\n" : original);
+        EXPECT_EQ(fileIndexOf(file), before);
+        EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
     }
-    EXPECT_EQ(bytesOf(file), original);
-    EXPECT_EQ(folderNames(), std::vector<std::wstring>{L"LvlTypes.txt"});
+}
+
+// Stands in for ReplaceFileW while it lives, with an outcome its documentation names that
+// Wine never gives: what it does to the files, and the error it ends with.
+class ReplaceFileStandIn {
+public:
+    using Outcome =
+        std::function<DWORD(const std::wstring& replaced, const std::wstring& replacement,
+                            const std::wstring& backup, DWORD flags)>;
+    explicit ReplaceFileStandIn(Outcome outcome) : m_previous(win::replaceFile) {
+        current() = std::move(outcome);
+        win::replaceFile = &standIn;
+    }
+    ReplaceFileStandIn(const ReplaceFileStandIn&) = delete;
+    ReplaceFileStandIn& operator=(const ReplaceFileStandIn&) = delete;
+    ~ReplaceFileStandIn() {
+        win::replaceFile = m_previous;
+        current() = nullptr;
+    }
+
+private:
+    static Outcome& current() {
+        static Outcome outcome;
+        return outcome;
+    }
+    static BOOL WINAPI standIn(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags,
+                               LPVOID, LPVOID) {
+        const DWORD error =
+            current()(replaced, replacement, backup != nullptr ? backup : L"", flags);
+        ::SetLastError(error);
+        return error == ERROR_SUCCESS;
+    }
+
+    win::ReplaceFileFunction m_previous;
+};
+
+// Each failure of ReplaceFileW that its documentation names, the files arranged as it
+// says: the table is its old bytes or its new ones under its own name, and nothing is left
+// under a name the user does not know, or the message names it.
+TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
+    struct Case {
+        const char* name;
+        ReplaceFileStandIn::Outcome outcome;
+        std::string message; // with %s for the path of the old bytes
+        std::string content; // what the table then holds
+        bool sameFile;       // written in place, the file the table was
+    };
+    const Case cases[] = {
+        // "The replacement file could not be moved. The replacement file still exists under
+        // its original name [...]. The file to be replaced still exists with a different
+        // name. If lpBackupFileName is specified, it will be the name of the replaced file."
+        {"1177, the old file under the backup's name",
+         [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
+             return ::MoveFileW(replaced.c_str(), backup.c_str())
+                        ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                        : ::GetLastError();
+         },
+         "Failed to Save Stream", "old\r\n", true},
+        // The same, and the table's name cannot be taken again by either file.
+        {"1177, and the table's name taken by a folder",
+         [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
+             return ::MoveFileW(replaced.c_str(), backup.c_str()) &&
+                            ::CreateDirectoryW(replaced.c_str(), nullptr)
+                        ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                        : ::GetLastError();
+         },
+         "Failed to Save Stream. %t could not be put back as it was; its old content is in %s", "",
+         false},
+        // "If lpBackupFileName was specified, the replaced and replacement files retain
+        // their original file names."
+        {"1176", [](auto&&...) { return DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT}; }, "", "new\r\n",
+         true},
+        // "The replaced file could not be deleted. The replaced and replacement files retain
+        // their original file names": a folder where the user may create but not delete.
+        {"1175", [](auto&&...) { return DWORD{ERROR_UNABLE_TO_REMOVE_REPLACED}; }, "", "new\r\n",
+         true},
+        // The security descriptor cannot be merged: asked not to ignore that, it fails and
+        // leaves both files.
+        {"a security descriptor that cannot be merged",
+         [](const std::wstring&, const std::wstring&, const std::wstring&, DWORD flags) {
+             return (flags & REPLACEFILE_IGNORE_MERGE_ERRORS) != 0 ? DWORD{ERROR_SUCCESS}
+                                                                   : DWORD{ERROR_ACCESS_DENIED};
+         },
+         "", "new\r\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        const std::string file = path("LvlTypes.txt");
+        write(file, "old\r\n");
+        const std::uint64_t before = fileIndexOf(file);
+        std::string message;
+        {
+            const ReplaceFileStandIn standIn(c.outcome);
+            message = messageOf([&] { replaceFileWith(file, "new\r\n"); });
+        }
+        std::vector<std::wstring> names = folderNames();
+        std::string expected = c.message;
+        if (const std::size_t at = expected.find("%t"); at != std::string::npos) {
+            expected.replace(at, 2, file);
+        }
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
+            // The old bytes under the backup's name, which the message gives.
+            ASSERT_EQ(names.size(), 2u);
+            const std::wstring backup = names[0] == L"LvlTypes.txt" ? names[1] : names[0];
+            ASSERT_TRUE(message.starts_with(expected.substr(0, at))) << message;
+            const std::string keptAt = message.substr(at);
+            EXPECT_TRUE(keptAt.ends_with("\\" + utf8(fs::path(backup)))) << keptAt;
+            EXPECT_EQ(bytesOf(keptAt), "old\r\n");
+            continue;
+        }
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(bytesOf(file), c.content);
+        EXPECT_EQ(fileIndexOf(file) == before, c.sameFile);
+        EXPECT_EQ(names, std::vector<std::wstring>{L"LvlTypes.txt"});
+    }
+}
+
+// The names Windows keeps for devices, with any extension and in any case, name no file:
+// Save As refuses them all alike and leaves nothing in the folder.
+TEST_F(WinFileIoTest, SaveAsRefusesTheNamesOfDevices) {
+    const std::string names[] = {"NUL",      "con.txt",        "Aux.LvlTypes.txt", "PRN",
+                                 "COM1.txt", "com9",           "LPT1.tab.txt",     "lpt9",
+                                 "NUL .txt", "COM\xC2\xB9.txt"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        EXPECT_EQ(messageOf([&] { replaceFileWith(file, "x"); }), "Cannot create file " + file);
+    }
+    EXPECT_EQ(messageOf([&] { replaceFileWith("NUL", "x"); }), "Cannot create file NUL");
+    EXPECT_TRUE(folderNames().empty());
+    // Names that only begin like them are tables as any other.
+    for (const char* name : {"CONSOLE.txt", "COM10.txt", "NULL.txt", "LPT.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(messageOf([&] { replaceFileWith(path(name), "x"); }), "");
+    }
 }
 
 TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
@@ -215,7 +390,8 @@ TEST_F(WinFileIoTest, SaveCreatesAFileThatDidNotExist) {
 
 // A writer that has the table open keeps it from the save, as it keeps it from Load, even
 // one that shares everything: the save is refused before anything is written, whichever
-// way it would take. A reader that shares everything keeps nothing from it.
+// way it would take. A reader that shares everything keeps nothing from it, written in
+// place too.
 TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
     const std::string file = path("LvlTypes.txt");
     const std::string second = path("second link.txt");
@@ -240,10 +416,9 @@ TEST_F(WinFileIoTest, SaveRefusesATableThatAWriterHasOpen) {
         {
             const OtherProgramHandle reader(table, GENERIC_READ, ShareAll);
             ASSERT_TRUE(reader.open());
-            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }),
-                      inPlace ? "Cannot create file " + table : "");
+            EXPECT_EQ(messageOf([&] { replaceFileWith(table, "new\r\n"); }), "");
         }
-        EXPECT_EQ(bytesOf(table), inPlace ? "old\r\n" : "new\r\n");
+        EXPECT_EQ(bytesOf(table), "new\r\n");
     }
     std::vector<std::wstring> expected = {L"LvlTypes.txt", L"plain.txt"};
     if (linked) {

@@ -15,7 +15,7 @@ work=$2
 source "$(dirname "$0")/../support/x-session.sh"
 source "$(dirname "$0")/../support/test-table.sh"
 
-for tool in Xvfb openbox xdotool xclip import cmake; do
+for tool in Xvfb openbox xdotool xclip import cmake x86_64-w64-mingw32-objdump; do
     command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -51,7 +51,7 @@ fail() {
 top=$(basename "$zip" .zip)
 app="$unpacked/$top"
 [ -d "$app" ] || fail "the zip holds no folder $top"
-expected="Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
+expected="README.txt Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libgcc_s_seh-1.dll libstdc++-6.dll
 libwinpthread-1.dll licenses/GCC-runtime-copyright.txt licenses/GPL-2.txt licenses/GPL-3.txt
 licenses/LGPL-3.txt licenses/MinGW-w64-copyright.txt licenses/Qt-copyright.txt
 licenses/README.txt licenses/libjpeg-turbo-copyright.txt platforms/qwindows.dll quorvel-mask.exe
@@ -61,6 +61,16 @@ want=$(tr ' \n' '\n\n' <<<"$expected" | sed '/^$/d' | LC_ALL=C sort | tr '\n' ' 
 [ "$got" = "$want" ] || fail "the zip holds: $got; expected: $want"
 grep -q "snapshot.debian.org/package/qt6-base" "$app/licenses/README.txt" ||
     fail "licenses/README.txt does not say where Qt's source is"
+# The README at the top says what the program needs, in lines Notepad breaks.
+grep -q "needs 64-bit Windows 10 or later" "$app/README.txt" ||
+    fail "README.txt does not say that it needs Windows 10"
+[ "$(grep -c $'\r$' "$app/README.txt")" = "$(wc -l <"$app/README.txt")" ] ||
+    fail "README.txt's lines do not end in CR LF"
+# Every program and DLL comes without its symbol table (the runtime DLLs had theirs).
+for binary in "$app"/*.exe "$app"/*.dll "$app"/*/*.dll; do
+    x86_64-w64-mingw32-objdump -f "$binary" | grep -q HAS_SYMS &&
+        fail "$(basename "$binary") carries its symbol table"
+done
 
 # --- a virtual display with a window manager, before Wine starts: Wine's desktop
 # process, made by the first program of a prefix, keeps the display it was started with.
