@@ -24,6 +24,8 @@ public:
     virtual std::optional<QString> answerFileDialog(const FileDialogRequest& request) = 0;
     // Answers the message box that request shows with its one button, OK.
     virtual void answerMessageBox(const MessageBoxRequest& request) = 0;
+    // Answers the question that request asks in a box of Yes and No: true for Yes.
+    virtual bool answerQuestion(const MessageBoxRequest& request) = 0;
 
     // The answerer in force, or nullptr: the dialogs show.
     static DialogAnswerer* current();

@@ -26,6 +26,9 @@ void MessageBox::show(const MessageBoxRequest& request) {
 }
 
 bool MessageBox::ask(const MessageBoxRequest& request) {
+    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
+        return answerer->answerQuestion(request);
+    }
     QMessageBox box(request.icon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
                                                                    : QMessageBox::NoIcon,
                     request.caption, request.text, QMessageBox::NoButton, request.owner.data());

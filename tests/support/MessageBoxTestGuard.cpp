@@ -2,6 +2,7 @@
 
 #include "tests/support/TestDialogAnswerer.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace quorvel::platform {
@@ -21,6 +22,14 @@ MessageBoxTestGuard* MessageBoxTestGuard::active() {
 
 void MessageBoxTestGuard::answer(const MessageBoxRequest& request) {
     m_requests.push_back(request);
+}
+
+bool MessageBoxTestGuard::answerQuestion(const MessageBoxRequest& request) {
+    if (!m_questionAnswer) {
+        throw std::logic_error("A question showed where the test set no answer for it");
+    }
+    m_questions.push_back(request);
+    return *m_questionAnswer;
 }
 
 MessageBoxTestGuard*& MessageBoxTestGuard::current() {

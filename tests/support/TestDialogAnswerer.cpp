@@ -52,4 +52,12 @@ void TestDialogAnswerer::answerMessageBox(const MessageBoxRequest& request) {
     guard->answer(request);
 }
 
+bool TestDialogAnswerer::answerQuestion(const MessageBoxRequest& request) {
+    MessageBoxTestGuard* guard = MessageBoxTestGuard::active();
+    if (guard == nullptr) {
+        throw std::logic_error("A question showed where no MessageBoxTestGuard answers it");
+    }
+    return guard->answerQuestion(request);
+}
+
 } // namespace quorvel::platform

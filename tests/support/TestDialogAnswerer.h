@@ -16,6 +16,7 @@ public:
 
     std::optional<QString> answerFileDialog(const FileDialogRequest& request) override;
     void answerMessageBox(const MessageBoxRequest& request) override;
+    bool answerQuestion(const MessageBoxRequest& request) override;
 };
 
 } // namespace quorvel::platform

@@ -1,7 +1,6 @@
 // The window's commands, driven from outside as a person would use them.
 #include "tests/support/FileBytes.h"
 #include "tests/ui/Form1Fixture.h"
-#include "tests/ui/QuestionBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -228,7 +227,7 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     // A later Save still goes to the file that was opened, once asked whether it may write
     // over the change made behind the window's back.
     writeBytes(path, "changed behind the window's back");
-    EXPECT_TRUE(test::answerQuestion(QMessageBox::Yes, [&] { triggerAction("SaveS1"); }).asked);
+    EXPECT_TRUE(answerQuestion(true, [&] { triggerAction("SaveS1"); }).asked);
     EXPECT_EQ(fileBytes(path), loaded);
     EXPECT_EQ(fileBytes(copy), loaded);
     EXPECT_TRUE(boxes().empty());

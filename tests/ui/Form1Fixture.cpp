@@ -83,6 +83,18 @@ void Form1Fixture::openTable(const QString& path) {
     triggerAction("OpenO1");
 }
 
+test::Question Form1Fixture::answerQuestion(bool yes, const std::function<void()>& start) {
+    const std::size_t before = m_boxes.questions().size();
+    m_boxes.setQuestionAnswer(yes);
+    start();
+    m_boxes.setQuestionAnswer(std::nullopt);
+    if (m_boxes.questions().size() == before) {
+        return {};
+    }
+    const platform::MessageBoxRequest& asked = m_boxes.questions()[before];
+    return {true, asked.caption, asked.text};
+}
+
 platform::StringGrid* Form1Fixture::grid() const {
     return m_form->findChild<platform::StringGrid*>(QStringLiteral("MyGrid"));
 }
