@@ -1,5 +1,6 @@
 // Prints the size in bytes of the text that Load takes from a table file: for an RTF
-// document its plain text, for the RTF benchmark's memory aim.
+// document its plain text, for a Unicode table its text in the program's code page, for the
+// RTF benchmark's memory aim.
 //
 //   quorvel_rtf_text_size TABLE
 #include "table/TableText.h"

@@ -1,12 +1,18 @@
-// Load on arbitrary bytes, plain text and RTF alike, then the grid fill and the masks.
+// Load on arbitrary bytes, plain text, Unicode text and RTF alike, then the grid fill and the
+// masks, and for Unicode text what Save writes of it.
 //
 // Each input goes into one memory-backed file that Load opens through its /proc path,
 // so the whole of Load runs (open, the regular-file check, reading, RTF or plain text,
 // splitting) without a disk write per input.
 
+#include "table/LineSplitter.h"
 #include "table/RowMask.h"
 #include "table/TableDocument.h"
+#include "table/TableText.h"
 #include "table/TextBuffer.h"
+#include "table/TextEncoding.h"
+#include "table/files/FileIo.h"
+#include "table/files/TableError.h"
 #include "table/rtf/RtfReader.h"
 #include "tests/support/CrLfText.h"
 
@@ -17,6 +23,7 @@
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,28 +66,80 @@ void check(bool holds) {
     }
 }
 
+// Whether every line of text ends in CR LF, the form Save writes.
+bool crLfThroughout(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = quorvel::LineSplitter::findBreak(text, at);
+        if (end + 1 >= text.size() || text[end] != '\r' || text[end + 1] != '\n') {
+            return false;
+        }
+        at = end + 2;
+    }
+    return true;
+}
+
+std::vector<std::string_view> linesOf(const quorvel::TextBuffer& buffer) {
+    std::vector<std::string_view> lines;
+    for (std::size_t i = 0; i < buffer.lineCount(); ++i) {
+        lines.push_back(buffer.line(i));
+    }
+    return lines;
+}
+
+// Unicode text: what Save writes is the file itself where every line of its text ends in
+// CR LF, and loads back as the same lines.
+void checkUnicodeSave(const MemoryFile& file, std::string_view content,
+                      const quorvel::TextBuffer& lines) {
+    const quorvel::FileReader reader(file.path());
+    quorvel::TableText text(reader);
+    const quorvel::TextForm form = text.takeForm();
+    std::string saved;
+    form.write(lines, [&](std::string_view piece) { saved += piece; });
+    static MemoryFile again;
+    again.replace(reinterpret_cast<const std::uint8_t*>(saved.data()), saved.size());
+    if (crLfThroughout(lines.text())) {
+        check(saved == content);
+    }
+    quorvel::TableDocument reloaded;
+    reloaded.Load(again.path());
+    check(linesOf(reloaded.MyEdit()) == linesOf(lines));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static MemoryFile file;
     file.replace(data, size);
 
+    const std::string_view content(reinterpret_cast<const char*>(data), size);
+    const quorvel::TextEncoding encoding = quorvel::encodingNamedBy(content);
     quorvel::TableDocument document;
-    document.Load(file.path()); // a regular file in memory: nothing may throw
+    try {
+        document.Load(file.path()); // a regular file in memory
+    } catch (const quorvel::TableError&) {
+        // Only UTF-32 that holds no characters is refused.
+        check(encoding == quorvel::TextEncoding::Utf32Le ||
+              encoding == quorvel::TextEncoding::Utf32Be);
+        return 0;
+    }
     const quorvel::TextBuffer& lines = document.MyEdit();
 
     // Plain text keeps its bytes, so the line split never makes more text than it was given;
     // the RTF reader makes at most 3 bytes for each byte read, since a character of a code
-    // page is at most 3 bytes of UTF-8.
+    // page is at most 3 bytes of UTF-8, and Unicode text as many for each unit of UTF-16.
     std::size_t text = 0;
     for (std::size_t i = 0; i < lines.lineCount(); ++i) {
         const std::string_view line = lines.line(i);
         check(line.find_first_of("\r\n") == std::string_view::npos);
         text += line.size();
     }
-    const bool rtf =
-        quorvel::looksLikeRtf(std::string_view(reinterpret_cast<const char*>(data), size));
-    check(text <= (rtf ? 3 * size : size));
+    const std::size_t most =
+        encoding == quorvel::TextEncoding::Utf16Le || encoding == quorvel::TextEncoding::Utf16Be
+            ? size / 2 * 3 + 1
+        : encoding != quorvel::TextEncoding::Bytes ? size
+        : quorvel::looksLikeRtf(content)           ? 3 * size
+                                                   : size;
+    check(text <= most);
     check(lines.lineCount() <= size);
 
     // What Save writes loads back as the same lines.
@@ -88,6 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(again.lineCount() == lines.lineCount());
     for (std::size_t i = 0; i < lines.lineCount(); ++i) {
         check(again.line(i) == lines.line(i));
+    }
+
+    if (encoding != quorvel::TextEncoding::Bytes) {
+        checkUnicodeSave(file, content, lines);
     }
 
     document.FillGridFromText();

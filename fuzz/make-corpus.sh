@@ -52,9 +52,29 @@ printf '%s' '{\rtf1\ansi{\header\pard h\par}{\footer{\field{\*\fldinst PAGE}{\fl
 cp ../../tests/table/fixtures/levels-tabs.libreoffice.rtf ../../tests/table/fixtures/levels-tabs.abiword.rtf \
     fuzz_load/
 for fixture in word-ansicpg932 textedit-ansicpg950 libreoffice-character-styles word-sections \
-    txtextcontrol-unicode-tabs textedit-mac-japanese libreoffice-cell-line-breaks; do
+    txtextcontrol-unicode-tabs textedit-mac-japanese libreoffice-cell-line-breaks \
+    word-nonbreaking-spaces word-nonbreaking-hyphens word-cell-paragraphs word-big5-user-defined \
+    libreoffice-extra-cells damaged-generator report-nul-padding; do
     cp "../../tests/table/fixtures/$fixture.rtf" fuzz_load/
 done
+# The forms of RTF that a rich-text control reads its own way, in one document: symbols,
+# sections after paragraphs, paragraphs and cells past the definition in a table, a star
+# without its backslash, NUL escapes, user-defined double-byte codes and text in the code
+# pages of characters of more than two bytes.
+printf '%s' '{\rtf1\ansi\ansicpg950{*\generator G;}{*\title T}{*\b s}\~\_\'"'"'00a\par\sect'\
+'\trowd\cellx1\cellx2\intbl a\par b\cell c\cell\cell d\cell\row\sect\'"'"'84\'"'"'68\'"'"'84 '\
+'{\ansicpg932\'"'"'f0\'"'"'40\'"'"'85\'"'"'40}{\ansicpg54936\'"'"'81\'"'"'30\'"'"'81\'"'"'30 \'"'"'81\'"'"'30}'\
+'{\ansicpg51932\'"'"'8f\'"'"'b0\'"'"'a1\'"'"'8f}{\ansicpg65001\'"'"'e6\'"'"'97\'"'"'a5\'"'"'e6\'"'"'97}\par}' \
+    >fuzz_load/control-forms.rtf
+# Unicode tables with a byte-order mark (see tests/table/fixtures), and broken ones: lone
+# surrogates, a byte over at the end, UTF-8 cut and overlong, UTF-32 of no characters.
+for fixture in excel-unicode-text notepad-utf16be notepad-utf8-bom iconv-utf32; do
+    cp "../../tests/table/fixtures/$fixture.txt" fuzz_load/
+done
+printf '\xff\xfea\0\x00\xd8\t\0\x00\xdc\r\0\n\0\x3d\xd8\x00\xdeb' >fuzz_load/utf16-broken.txt
+printf '\xfe\xff\0a\xd8\x3d\0\n\0\r\xd8' >fuzz_load/utf16be-broken.txt
+printf '\xef\xbb\xbfa\x80\xe6\x97\tb\xc0\x80\xed\xa0\x80\xf4\x90\x80\x80\r\n\xf0\x9f\x98' >fuzz_load/utf8-broken.txt
+printf '\xff\xfe\0\0a\0b\0' >fuzz_load/utf32-refused.txt
 
 # Row fill and mask: the last 8 bytes are the line number, the front a digit text.
 {

@@ -6,18 +6,25 @@
 #include "table/files/TableError.h"
 
 #include <new>
+#include <utility>
 
 namespace quorvel {
 
 void TableDocument::Load(const std::string& path) {
     // Out of memory anywhere in a load is a failed load; the lines are as they were.
     try {
+        struct Loaded {
+            TextBuffer lines;
+            TextForm form;
+        };
         FileStamp seen;
-        TextBuffer loaded = readUnchanged(path, [&seen](const FileReader& file) {
+        Loaded loaded = readUnchanged(path, [&seen](const FileReader& file) {
             seen = file.stampWhenOpened();
-            return TableText(file).takeLines();
+            TableText text(file);
+            return Loaded{text.takeLines(), text.takeForm()};
         });
-        m_edit.swap(loaded);
+        m_edit.swap(loaded.lines);
+        m_form = std::move(loaded.form);
         m_loadedPath = path;
         m_loaded = seen;
     } catch (const std::bad_alloc&) {
@@ -32,7 +39,7 @@ void TableDocument::Save(const std::string& path) {
         const bool loadedFile =
             m_loaded && (path == m_loadedPath || (before && before->sameFileAs(*m_loaded)));
         const FileStamp saved =
-            replaceFileWith(path, [this](const ByteSink& write) { m_edit.writeCrLfText(write); });
+            replaceFileWith(path, [this](const ByteSink& write) { m_form.write(m_edit, write); });
         if (loadedFile) {
             m_loaded = saved;
         }

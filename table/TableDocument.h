@@ -2,6 +2,7 @@
 
 #include "table/CellGrid.h"
 #include "table/TextBuffer.h"
+#include "table/TextForm.h"
 #include "table/files/FileIo.h"
 
 #include <optional>
@@ -13,11 +14,12 @@ namespace quorvel {
 // from and the grid the window shows. Failures throw TableError.
 class TableDocument {
 public:
-    // Replaces the lines with the file's (its text when it is RTF). Leaves the grid and
-    // OpenedFileName alone; on failure the lines are exactly as before.
+    // Replaces the lines with the file's (its text when it is Unicode or RTF). Leaves the
+    // grid and OpenedFileName alone; on failure the lines are exactly as before.
     void Load(const std::string& path);
-    // Writes the lines as plain text, each followed by CR LF, so that Load gives them back.
-    // A save to the file last loaded makes what it wrote the file as it was loaded.
+    // Writes the lines as plain text, each followed by CR LF, so that Load gives them back:
+    // 8-bit text as it is, Unicode text in the encoding it was read in. A save to the file
+    // last loaded makes what it wrote the file as it was loaded.
     void Save(const std::string& path);
     // Whether a save to path would write over a file that is no longer the one Load last
     // read as it read it: another file, or another size or modification time. false before
@@ -35,6 +37,7 @@ public:
 
 private:
     TextBuffer m_edit;
+    TextForm m_form; // what the lines were in their file
     CellGrid m_grid;
     std::string m_openedFileName;
     // What Load last saw of the file it read, and by what path.

@@ -1,5 +1,6 @@
 #include "table/TableText.h"
 
+#include "table/UnicodeReader.h"
 #include "table/files/FileIo.h"
 #include "table/files/MemoryCheck.h"
 #include "table/files/TableError.h"
@@ -37,13 +38,23 @@ TableText::TableText(const FileReader& file) : m_file(file), m_size(file.sizeWhe
         }
         used += got;
     }
-    if (!looksLikeRtf(std::string_view(head, used))) {
+    const std::string_view start(head, used);
+    const ReadExactly readFile = [this](std::uint64_t offset, char* data, std::size_t size) {
+        readExactly(m_file, offset, data, size);
+    };
+    if (const TextEncoding encoding = encodingNamedBy(start); encoding != TextEncoding::Bytes) {
+        // Its text is held as plain text is, however it was written.
+        ensureMemoryToLoad(UnicodeReader::mostText(encoding, m_size), false);
+        UnicodeReader reader(encoding, m_size, readFile);
+        m_text = reader.takeText();
+        m_lost = reader.takeLost();
+        m_encoding = encoding;
+    } else if (looksLikeRtf(start)) {
+        ensureMemoryToLoad(m_size, true);
+        m_text = rtfText(m_size, readFile);
+    } else {
         return;
     }
-    ensureMemoryToLoad(m_size, true);
-    m_text = rtfText(m_size, [this](std::uint64_t offset, char* data, std::size_t size) {
-        readExactly(m_file, offset, data, size);
-    });
     m_inMemory = true;
     m_size = m_text.size;
 }

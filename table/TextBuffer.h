@@ -40,6 +40,8 @@ public:
     // pieces: runs that already end in CR LF straight from the text, the rest gathered in
     // pieces of bounded size, so that no second copy of the text is made.
     void writeCrLfText(const std::function<void(std::string_view)>& write) const;
+    // All of the text as it was read, its breaks included.
+    std::string_view text() const { return {m_text.get(), m_size}; }
 
     void swap(TextBuffer& other) noexcept;
 

@@ -1,9 +1,15 @@
 #include "table/rtf/CharConverter.h"
+#include "table/rtf/DoubleByteCodes.h"
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <utility>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace quorvel {
 
@@ -88,6 +94,81 @@ bool appendUtf8(char32_t c, std::string& out) {
     return true;
 }
 
+// A lead byte and its trail that iconv does not know, as it does not know user-defined
+// codes and some lead bytes: one character all the same, the private-use one that Windows
+// gives a user-defined code, else one that the program's text lacks.
+CharConverter::Result unknownDoubleByte(unsigned codePage, std::string_view bytes,
+                                        std::string& out) {
+    using Result = CharConverter::Result;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (!DoubleByteCodes::isLead(codePage, lead)) {
+        return Result::Invalid;
+    }
+    if (bytes.size() == 1) {
+        return Result::Incomplete;
+    }
+    const auto trail = static_cast<unsigned char>(bytes[1]);
+    if (bytes.size() != 2 || !DoubleByteCodes::isTrail(codePage, trail)) {
+        return Result::Invalid;
+    }
+    if (const char32_t c = DoubleByteCodes::userDefined(codePage, lead, trail)) {
+        appendUtf8(c, out);
+        return Result::Done;
+    }
+    return Result::Lacking;
+}
+
+// The length of the UTF-8 character that lead begins; 0 for a byte that begins none.
+std::size_t utf8Length(unsigned char lead) {
+    if (lead < 0x80) {
+        return 1;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 2;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 3;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 4;
+    }
+    return 0;
+}
+
+// Copies the 7-bit units that in begins with, of at most size, to out as bytes, sixteen at
+// a time where the processor compares so many at once; returns how many it copied.
+std::size_t copyAsciiUnits(const char16_t* in, std::size_t size, char* out) {
+    std::size_t done = 0;
+#ifdef __SSE2__
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; size - done >= 16; done += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 8));
+        const __m128i wide = _mm_and_si128(_mm_or_si128(a, b), high);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, _mm_setzero_si128())) != 0xFFFF) {
+            break;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(a, b));
+    }
+#else
+    // Four at once in a 64-bit word, whichever way round its bytes are.
+    for (; size - done >= 4; done += 4) {
+        std::uint64_t units;
+        std::memcpy(&units, in + done, sizeof units);
+        if ((units & 0xFF80FF80FF80FF80u) != 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            out[done + i] = static_cast<char>(in[done + i]);
+        }
+    }
+#endif
+    for (; done < size && in[done] < 0x80; ++done) {
+        out[done] = static_cast<char>(in[done]);
+    }
+    return done;
+}
+
 } // namespace
 
 // The last few conversions opened, since a document switches between a few code pages at
@@ -146,7 +227,7 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
     std::size_t outLeft = sizeof output;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &in, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
-        return errno == EINVAL ? Result::Incomplete : Result::Invalid;
+        return errno == EINVAL ? Result::Incomplete : unknownDoubleByte(codePage, bytes, out);
     }
     if (inLeft != 0 ||
         iconv(cd, nullptr, nullptr, &outAt, &outLeft) == static_cast<std::size_t>(-1)) {
@@ -164,6 +245,84 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
 
 bool CharConverter::appendUnicode(char32_t c, std::string& out) {
     return appendUtf8(c, out);
+}
+
+bool CharConverter::appendNearest(char32_t c, std::string& out) {
+    return appendUtf8(c, out);
+}
+
+std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out, std::vector<Lacking>&) {
+    // UTF-8 has every character: nothing is lacking.
+    char* const begin = out;
+    const char16_t* in = run.data();
+    const char16_t* const end = in + run.size();
+    while (in != end) {
+        const std::size_t plain = copyAsciiUnits(in, static_cast<std::size_t>(end - in), out);
+        in += plain;
+        out += plain;
+        for (int i = 0; i < 16 && in != end && *in >= 0x80; ++i) {
+            char32_t c = *in++;
+            if (c < 0x800) {
+                *out++ = static_cast<char>(0xC0 | (c >> 6));
+                *out++ = static_cast<char>(0x80 | (c & 0x3F));
+                continue;
+            }
+            if (c >= 0xD800 && c <= 0xDBFF && in != end) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
+                *out++ = static_cast<char>(0xF0 | (c >> 18));
+                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            } else {
+                *out++ = static_cast<char>(0xE0 | (c >> 12));
+            }
+            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return static_cast<std::size_t>(out - begin);
+}
+
+std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
+    const std::size_t start = out.size();
+    out.resize(start + text.size());
+    char16_t* const begin = out.data() + start;
+    char16_t* units = begin;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            *units++ = lead;
+            ++at;
+            continue;
+        }
+        const std::size_t length = utf8Length(lead);
+        if (length != 0 && text.size() - at < length) {
+            break; // cut at the end: the next piece begins with it
+        }
+        char32_t c = 0xFFFD; // no character: the program's text never holds one
+        std::size_t used = 1;
+        if (length != 0) {
+            c = lead & (0x7F >> length);
+            for (used = 1; used < length; ++used) {
+                const auto next = static_cast<unsigned char>(text[at + used]);
+                if ((next & 0xC0) != 0x80) {
+                    break;
+                }
+                c = (c << 6) | (next & 0x3F);
+            }
+            if (used != length) {
+                c = 0xFFFD;
+            }
+        }
+        at += used;
+        if (c >= 0x10000) {
+            *units++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *units++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            *units++ = static_cast<char16_t>(c);
+        }
+    }
+    out.resize(start + static_cast<std::size_t>(units - begin));
+    return at;
 }
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "table/rtf/CodePageTable.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,43 @@ CodePageTable::Entry CodePageTable::convert(const char* bytes, std::size_t size)
         break;
     }
     return entry;
+}
+
+const CodePageTable::Entry* CodePageTable::follow(const Entry& prefix, const unsigned char* bytes,
+                                                  std::size_t size) {
+    if (size == 1) {
+        return &pair(bytes[0], bytes[1]);
+    }
+    // The prefix's entry is one of this table's rows: it may be changed here.
+    auto& entry = const_cast<Entry&>(prefix);
+    if (entry.kind == Kind::Longer && !makeLongerRow(entry, bytes, size)) {
+        return nullptr;
+    }
+    std::uint16_t row = 0;
+    std::memcpy(&row, entry.bytes, sizeof row);
+    return &(*m_longerRows[row])[bytes[size]];
+}
+
+bool CodePageTable::makeLongerRow(Entry& entry, const unsigned char* prefix, std::size_t size) {
+    if (m_longerRows.size() == MostLongerRows || size > 3) {
+        return false;
+    }
+    auto row = std::make_unique<Row>();
+    char bytes[4];
+    std::memcpy(bytes, prefix, size);
+    for (unsigned next = 0; next < 256; ++next) {
+        bytes[size] = static_cast<char>(next);
+        Entry& made = (*row)[next];
+        made = convert(bytes, size + 1);
+        if (made.kind == Kind::Longer && size + 1 == 4) {
+            made.kind = Kind::Invalid; // no character of a code page takes more bytes
+        }
+    }
+    const auto number = static_cast<std::uint16_t>(m_longerRows.size());
+    m_longerRows.push_back(std::move(row));
+    entry.kind = Kind::Lead;
+    std::memcpy(entry.bytes, &number, sizeof number);
+    return true;
 }
 
 void CodePageTable::makeRow(unsigned char lead) {

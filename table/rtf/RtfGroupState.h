@@ -9,7 +9,7 @@
 namespace quorvel {
 
 // What an RTF group may change and its closing brace gives back: the code page of the
-// current font, the fallback count of \ucN and whether the paragraph is in a table. The
+// current font, the fallback count of \ucN and how deep in tables the paragraph is. The
 // state before a change is saved only when a group makes one, a few bytes a group, so that
 // plain nesting, however deep, costs nothing.
 class RtfGroupState {
@@ -20,7 +20,9 @@ public:
 
     unsigned codePage() const { return m_state.codePage; } // 0 for the document's
     std::uint8_t fallbackCount() const { return m_state.fallbackCount; }
-    bool inTable() const { return m_state.inTable; }
+    bool inTable() const { return m_state.tableDepth != 0; }
+    // 1 in a table's cell, more in a nested table's; 0 outside tables.
+    std::uint8_t tableDepth() const { return m_state.tableDepth; }
 
     // Changes made by the group at depth, which its close gives back.
     void setCodePage(std::size_t depth, unsigned codePage) {
@@ -37,10 +39,13 @@ public:
             m_state.fallbackCount = clamped;
         }
     }
-    void setInTable(std::size_t depth, bool inTable) {
-        if (inTable != m_state.inTable) {
+    // A depth past 255 is taken as 255: no writer nests tables so deep.
+    void setTableDepth(std::size_t depth, std::int64_t tableDepth) {
+        const auto clamped =
+            static_cast<std::uint8_t>(std::clamp<std::int64_t>(tableDepth, 0, 0xFF));
+        if (clamped != m_state.tableDepth) {
             save(depth);
-            m_state.inTable = inTable;
+            m_state.tableDepth = clamped;
         }
     }
 
@@ -56,7 +61,7 @@ private:
     struct State {
         std::uint16_t codePage = 0;
         std::uint8_t fallbackCount = 1;
-        bool inTable = false;
+        std::uint8_t tableDepth = 0;
     };
     struct Saved {
         std::uint32_t depth; // the group that changed the state

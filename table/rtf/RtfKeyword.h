@@ -13,11 +13,15 @@ struct RtfKeyword {
         LineBreak,      // \line
         SectionEnd,     // \sect
         Tab,            // \tab
-        CellEnd,        // \cell, \nestcell
-        RowEnd,         // \row, \nestrow
+        CellEnd,        // \cell, \nestcell (value 1: of a nested table)
+        RowEnd,         // \row, \nestrow (value 1: of a nested table)
+        RowDefaults,    // \trowd: a row's definition begins, with no cells
+        CellBoundary,   // \cellxN: the row's definition has one cell more
         Character,      // \emdash, \lquote, ...: the character in value
         Binary,         // \binN: N bytes of data follow
         Skip,           // a destination that is not the document's text
+        DocumentInfo,   // \generator, \title, ...: skipped, also after a star that lacks its
+                        // backslash
         ReadStarred,    // a destination marked \* that holds text control words
         FontTable,      // \fonttbl
         Font,           // \fN

@@ -16,6 +16,8 @@ namespace {
 
 // The document is read a piece of this size at a time, that piece's memory used again.
 constexpr std::size_t PieceSize = std::size_t{1} << 20;
+// What the text's block is sized for past the text a document projects to.
+constexpr std::size_t ProjectionSlack = std::size_t{64} << 10;
 
 } // namespace
 
@@ -26,10 +28,11 @@ TextBlock rtfText(std::string_view rtf) {
 }
 
 TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
-    // Markup makes most documents' text smaller than they are; one of 8-bit characters,
-    // each up to three bytes of text, grows its block once or twice, which the document,
-    // never held whole, leaves room for.
-    RtfScanner reader(static_cast<std::size_t>(size));
+    // The text's block is sized as the document goes: after each piece, for the text the
+    // whole document gives at the rate of what has been read, with an eighth more. So a
+    // document of text longer than itself (8-bit characters, each up to three bytes of text)
+    // grows its block once, early, while little is in it, and then not again.
+    RtfScanner reader(static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize)));
     std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize));
     auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
     std::size_t held = 0; // bytes of a token carried over from the piece before
@@ -44,6 +47,12 @@ TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
         if (last) {
             break;
         }
+        const std::uint64_t taken = std::max<std::uint64_t>(offset - (held - used), 1);
+        const auto projected = static_cast<std::size_t>(std::min<long double>(
+            static_cast<long double>(reader.textSize()) / static_cast<long double>(taken) *
+                static_cast<long double>(size),
+            3.0L * static_cast<long double>(size)));
+        reader.reserve(projected + projected / 8 + ProjectionSlack);
         held -= used;
         if (held > capacity / 2) {
             // A control word of many letters or digits: the piece grows to hold it whole.

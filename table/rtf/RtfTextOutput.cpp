@@ -57,22 +57,32 @@ void RtfTextOutput::characterByte(unsigned char byte, unsigned codePage) {
     if (m_pendingSize == 0 || codePage != m_pendingCodePage) {
         settle(); // a new character begins
     }
-    if (m_pendingSize > 1) {
-        longerCharacter(byte, codePage);
+    if (m_pendingSize > 0 && m_pendingEntry == nullptr) {
+        longerCharacter(byte, codePage); // past the table's rows: the converter reads it
         return;
     }
     CodePageTable& table = tableFor(codePage);
-    const CodePageTable::Entry& entry =
-        m_pendingSize == 0 ? table.single(byte)
-                           : table.pair(static_cast<unsigned char>(m_pending[0]), byte);
-    switch (entry.kind) {
+    const CodePageTable::Entry* entry = &table.single(byte);
+    if (m_pendingSize > 0) {
+        unsigned char bytes[4];
+        std::memcpy(bytes, m_pending, m_pendingSize);
+        bytes[m_pendingSize] = byte;
+        entry = table.follow(*m_pendingEntry, bytes, m_pendingSize);
+        if (entry == nullptr) {
+            m_pendingEntry = nullptr;
+            longerCharacter(byte, codePage); // no room for the table's rows
+            return;
+        }
+    }
+    switch (entry->kind) {
     case Kind::Character:
         m_pendingSize = 0;
-        put(entry.bytes, entry.size);
+        put(entry->bytes, entry->size);
         return;
     case Kind::Lead:
-        m_pending[0] = static_cast<char>(byte);
-        m_pendingSize = 1;
+    case Kind::Longer:
+        m_pending[m_pendingSize++] = static_cast<char>(byte);
+        m_pendingEntry = entry;
         m_pendingCodePage = codePage;
         return;
     case Kind::Lacking:
@@ -81,14 +91,11 @@ void RtfTextOutput::characterByte(unsigned char byte, unsigned codePage) {
         return;
     case Kind::Invalid:
         put('?');
-        if (m_pendingSize == 1) {
+        if (m_pendingSize > 0) {
             // What came before was an unfinished character; this byte begins anew.
             m_pendingSize = 0;
             characterByte(byte, codePage);
         }
-        return;
-    case Kind::Longer:
-        longerCharacter(byte, codePage);
         return;
     }
 }
@@ -137,6 +144,17 @@ bool RtfTextOutput::unicode(char32_t c) {
     return appendUnicode(c);
 }
 
+bool RtfTextOutput::symbol(char32_t c, bool nearest) {
+    settle();
+    m_converted.clear();
+    if (!(nearest ? m_converter.appendNearest(c, m_converted)
+                  : m_converter.appendUnicode(c, m_converted))) {
+        return false;
+    }
+    put(m_converted.data(), m_converted.size());
+    return true;
+}
+
 bool RtfTextOutput::appendUnicode(char32_t c) {
     m_converted.clear();
     if (!m_converter.appendUnicode(c, m_converted)) {
@@ -170,14 +188,6 @@ void RtfTextOutput::lineBreak() {
 
 void RtfTextOutput::paragraphEnd() {
     lineBreak();
-    m_paragraphStart = m_out.size;
-}
-
-void RtfTextOutput::sectionEnd() {
-    settle();
-    if (m_out.size != m_paragraphStart) {
-        paragraphEnd();
-    }
 }
 
 void RtfTextOutput::cellEnd() {

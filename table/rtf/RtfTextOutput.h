@@ -23,6 +23,8 @@ class RtfTextOutput {
 public:
     // Room for size bytes of text before the block has to grow.
     void reserve(std::size_t size);
+    // The bytes of text put out so far.
+    std::size_t size() const { return m_out.size; }
 
     // Whether text in codePage (at most 0xFFFF) can be read here. The system is asked once
     // for each code page: a font table can name thousands.
@@ -54,7 +56,7 @@ public:
     // For text written straight in: the table of codePage when its bytes can be looked
     // up with nothing held back, else null; the room after the text, at least size bytes
     // of it when asked; the end of the text, and the bytes written after it.
-    const CodePageTable* plainTable(unsigned codePage) {
+    CodePageTable* plainTable(unsigned codePage) {
         if (holdsBack()) {
             return nullptr;
         }
@@ -73,6 +75,9 @@ public:
     // A \uN character. True when it was taken, and its fallback is to be skipped; false
     // when the program's code page lacks it, so that the fallback stands for it.
     bool unicode(char32_t c);
+    // A symbol's character, not a surrogate; nearest as CharConverter::appendNearest. False
+    // when the program's code page lacks it.
+    bool symbol(char32_t c, bool nearest);
     // The mark of a character that cannot be shown: "?".
     void missing();
     // Ends a double-byte character begun: its lead byte without a trail is "?", and the
@@ -84,10 +89,15 @@ public:
     void lineBreak();
     // \par: a line break that ends the paragraph.
     void paragraphEnd();
-    // \sect ends the paragraph too, unless nothing has been put in it since the last end.
-    void sectionEnd();
     // A table cell's end is a TAB, unless the row ends right after it.
     void cellEnd();
+    // The end of a cell past those of the row's definition: a TAB only where its cell held
+    // something, so that an empty one leaves the row to end with the last real cell.
+    void extraCellEnd() {
+        if (!m_cellTab) {
+            cellEnd();
+        }
+    }
     void rowEnd();
 
     // The text so far, with whatever was held back settled.
@@ -134,10 +144,11 @@ private:
     std::string m_converted; // what the converter gives, before it is put out
     char m_pending[4] = {};
     std::size_t m_pendingSize = 0;
+    // The table's entry of the pending bytes; null where the converter reads them.
+    const CodePageTable::Entry* m_pendingEntry = nullptr;
     unsigned m_pendingCodePage = 0;
     char32_t m_highSurrogate = 0;
     bool m_cellTab = false;
-    std::size_t m_paragraphStart = 0; // where the text of the last paragraph ended
 };
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "table/files/MemoryCheck.h"
+#include "tests/support/ProgramText.h"
 #include "tests/support/Sanitizer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextDifference.h"
@@ -260,6 +261,36 @@ TEST_F(MaskCommandTest, MoreLinesThanTheGridHoldsAreAllPrinted) {
     EXPECT_TRUE(outcome.out.ends_with("\n100\tr100\t0\n"));
 }
 
+// Excel's "Unicode Text", UTF-16 LE, prints what the same table prints as 8-bit text in the
+// program's code page, whole or a line at a time: no line of NUL bytes, no mask of
+// empty cells.
+TEST_F(MaskCommandTest, AUnicodeTablePrintsWhatItsTextPrints) {
+    const std::string utf8 =
+        "ID\tName\tb0\tb1\tb2\r\n1\tCaf\u00e9\t1\t0\t1\r\n"
+        "2\t\u041f\u0435\u0449\u0435\u0440\u0430\t0\t0\t1\r\n3\t\u68ee\u6797\t1\t1\t\r\n"
+        "4\t\"Dragon \"\"F\u00e1fnir\"\"\"\t\uff10\t1\t0\r\n";
+    const std::string cp1252 = "ID\tName\tb0\tb1\tb2\r\n1\tCaf\xe9\t1\t0\t1\r\n"
+                               "2\t??????\t0\t0\t1\r\n3\t??\t1\t1\t\r\n"
+                               "4\t\"Dragon \"\"F\xe1"
+                               "fnir\"\"\"\t?\t1\t0\r\n";
+    const std::optional<std::string> text = test::programText(utf8, cp1252);
+    if (!text) {
+        GTEST_SKIP() << test::noExpectationsForCodePage();
+    }
+    TempDir::write(m_table, *text);
+    const std::string unicode = QUORVEL_FIXTURES_DIR "/excel-unicode-text.txt";
+    for (const std::vector<std::string>& line : {std::vector<std::string>{}, {"3"}}) {
+        std::vector<std::string> args{unicode};
+        args.insert(args.end(), line.begin(), line.end());
+        const Outcome outcome = runMask(m_dir, args);
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_EQ(outcome.err, "");
+        args.front() = m_table;
+        EXPECT_EQ(outcome.out, runMask(m_dir, args).out);
+    }
+    EXPECT_EQ(runMask(m_dir, {unicode}).out.substr(0, 3), "2\t1");
+}
+
 TEST_F(MaskCommandTest, ATableOfAnyNameOpens) {
     // Cyrillic and a character outside the Basic Multilingual Plane, in UTF-8.
     const std::u8string name = u8"\u0422\u0430\u0431\u043b\u0438\u0446\u0430 \U0001F3B2.txt";
@@ -411,7 +442,7 @@ TEST_F(MaskCommandTest, AnRtfDocumentTooLargeForTheMemoryLeftFailsToLoad) {
 }
 
 // Memory that runs out all the same, though the system had it to give, is a failed load
-// too, whether every line or one is asked for.
+// too, whether every line or one is asked for: a UTF-16 table is held as its text.
 TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
 #if QUORVEL_ASAN
     GTEST_SKIP() << "AddressSanitizer ends the program at an allocation it cannot make "
@@ -426,7 +457,7 @@ TEST_F(MaskCommandTest, MemoryRunningOutWhileTheTableIsReadIsAFailedLoad) {
     if (*available < 8 * static_cast<std::uint64_t>(Size)) {
         GTEST_SKIP() << "the memory check would refuse the table before it is read";
     }
-    TempDir::write(m_table, "{\\rtf1\\ansi Name\\par ");
+    TempDir::write(m_table, std::string("\xff\xfeN\0\r\0\n\0", 8));
     ASSERT_EQ(::truncate(m_table.c_str(), Size), 0);
     for (const std::vector<std::string>& lines : {std::vector<std::string>{}, {"2"}}) {
         std::vector<std::string> args{m_table};

@@ -45,12 +45,12 @@ const std::vector<WriterCase>& writerCases() {
         {"libreoffice-character-styles.rtf",
          {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0", "3\tthe lazy dog\t1"},
          {"ID\tName\tb0", "1\tThe quick brown fox\t1", "2\tjumps over\t0", "3\tthe lazy dog\t1"}},
-        // A section break ends the paragraph, once: Word writes it after a paragraph's
-        // text and after a \par.
+        // A section break ends the paragraph as \par does: Word writes it after a
+        // paragraph's text, and after a \par, where it is an empty line.
         {"word-sections.rtf",
-         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1",
+         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1", "",
           "item 4\tfourth\t0"},
-         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1",
+         {"ID\tName\tb0", "item 1\tfirst\t1", "item 2\tsecond\t0", "item 3\tthird\t1", "",
           "item 4\tfourth\t0"}},
         // Only text characters are a \uN's fallback: TX Text Control puts TAB bytes right
         // after \uN, with and without a fallback.
@@ -72,6 +72,40 @@ const std::vector<WriterCase>& writerCases() {
           "After the table", "on two lines"},
          {"ID\tName\tb0", "1\tFirst line second line\t1", "2\tThree short lines\t0",
           "After the table", "on two lines"}},
+        // \~ is a no-break space: Word's chess table, whose empty squares hold one each.
+        {"word-nonbreaking-spaces.rtf",
+         {"Rank\ta\tb\tc", "8\t\u00a0\t\u265c\t\u00a0", "7\t\u00a0\t\u00a0\tp",
+          "Weight\t10\u00a0kg"},
+         {"Rank\ta\tb\tc", "8\t\xa0\t?\t\xa0", "7\t\xa0\t\xa0\tp", "Weight\t10\xa0kg"}},
+        // \_ is a non-breaking hyphen, in Windows-1252 the hyphen its conversion gives.
+        {"word-nonbreaking-hyphens.rtf",
+         {"ID\tName\tb0", "1\tJean\u2011Pierre\t1", "2\tX\u2011ray\u201142\t0"},
+         {"ID\tName\tb0", "1\tJean-Pierre\t1", "2\tX-ray-42\t0"}},
+        // The paragraphs of a table's cell are one field, a space between them.
+        {"word-cell-paragraphs.rtf",
+         {"ID\tName\tb0", "1\tFirst paragraph second paragraph\t1", "2\tOne two three\t0",
+          "After the table"},
+         {"ID\tName\tb0", "1\tFirst paragraph second paragraph\t1", "2\tOne two three\t0",
+          "After the table"}},
+        // A Big5 lead byte and its trail are one character, a user-defined one (\'84\'68)
+        // too: the private-use character Windows gives it, or "?".
+        {"word-big5-user-defined.rtf",
+         {"ID\tName\tb0", "1\t\u738b\uf0b7\t1", "2\t\u4e2d\u6587\t0"},
+         {"ID\tName\tb0", "1\t??\t1", "2\t??\t0"}},
+        // LibreOffice ends each row with an empty cell past those of its definition: the
+        // row ends with its last real cell.
+        {"libreoffice-extra-cells.rtf",
+         {"ID\tName\tb0", "1\tfirst\t1", "2\tsecond\t0", "After the table"},
+         {"ID\tName\tb0", "1\tfirst\t1", "2\tsecond\t0", "After the table"}},
+        // The document information and the generator's name are skipped also where the
+        // writer lost the backslash of their star; a star before other words is text.
+        {"damaged-generator.rtf",
+         {"ID\tName\tb0", "1\tfirst\t1", "2\t*star\t0"},
+         {"ID\tName\tb0", "1\tfirst\t1", "2\t*star\t0"}},
+        // \'00 is no character: a report writer's padding of its fields.
+        {"report-nul-padding.rtf",
+         {"ID\tName\tb0", "1\tAlpha\t1", "2\tBeta\t0"},
+         {"ID\tName\tb0", "1\tAlpha\t1", "2\tBeta\t0"}},
     };
     return cases;
 }

@@ -1,7 +1,7 @@
 // Files larger than the memory the system can still give: Load ends in "Failed to Load
 // Stream" with the lines before it kept, and so does the batch command's whole read of an
-// RTF document, before either asks for the file's buffer: given one, the system would end
-// the program once it was filled. The files are sparse, so they take no disk. Each load
+// RTF document or Unicode text, before either asks for the file's buffer: given one, the system
+// would end the program once it was filled. The files are sparse, so they take no disk. Each load
 // runs in a child whose allocations past a cap are refused (and, where no sanitizer needs
 // the address space, whose address space is bounded): a check that let such a file through
 // fails the test instead of filling the shared machine's memory.
@@ -104,6 +104,9 @@ TEST(LoadMemoryTest, AFileLargerThanTheMemoryLeftIsRefusedBeforeItsBufferIsAsked
         // An RTF document's text can be three times as long as the document, and Load holds
         // both: one of half the memory left cannot be read whole.
         {"RTF that fits, but not with its text", "{\\rtf1\\ansi Name\\tab A\\par ", *available / 2,
+         true},
+        // UTF-16 is held as its text, up to one and a half times as long.
+        {"UTF-16 that fits, but not as its text", std::string("\xff\xfeN\0", 4), *available / 4 * 3,
          true},
     };
     TempDir dir;

@@ -1,5 +1,6 @@
 #include "table/rtf/RtfReader.h"
 
+#include "table/rtf/CharConverter.h"
 #include "table/rtf/RtfKeyword.h"
 #include "tests/support/ProgramText.h"
 #include "tests/support/TestText.h"
@@ -57,18 +58,21 @@ TEST(RtfReaderTest, ReadsTextConstructs) {
         {"par and line", R"({\rtf1 a\par b\line c\par})", "a\r\nb\r\nc\r\n"},
         {"backslash before a raw break", "{\\rtf1 a\\\r\nb\\\nc}", "a\r\nb\r\nc"},
         {"tab", R"({\rtf1 a\tab b})", "a\tb"},
-        {"section ends the paragraph", R"({\rtf1 a\sect b\par\sect c\sect\sect d})",
-         "a\r\nb\r\nc\r\nd"},
-        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})", "a\r\nb"},
+        {"section ends the paragraph as par does", R"({\rtf1 a\sect b\par\sect c\sect\sect d})",
+         "a\r\nb\r\n\r\nc\r\n\r\nd"},
+        {"section at the start and after a row", R"({\rtf1\sect a\cell\row\sect b})",
+         "\r\na\r\n\r\nb"},
         {"section after a line break within the paragraph", R"({\rtf1 a\line\sect b})",
          "a\r\n\r\nb"},
-        {"section after a backslash before a raw break", "{\\rtf1 a\\\n\\sect b}", "a\r\nb"},
-        {"hex escapes", R"({\rtf1 \'e9\'C4\'41\'ff\'00})", std::string("\u00e9\u00c4A\u00ff\0", 8),
-         std::string("\xe9\xc4"
-                     "A\xff\0",
-                     5)},
+        {"section after a backslash before a raw break", "{\\rtf1 a\\\n\\sect b}", "a\r\n\r\nb"},
+        {"hex escapes, of which 00 is none", R"({\rtf1 \'e9\'C4\'41\'00\'ff})",
+         "\u00e9\u00c4A\u00ff",
+         "\xe9\xc4"
+         "A\xff"},
         {"escaped backslash and braces", R"({\rtf1 \\ \{\}})", "\\ {}"},
-        {"symbols", R"({\rtf1 a\~b\_c\-d})", "a b-cd"},
+        {"symbols: no-break space and hyphen", R"({\rtf1 a\~b\_c\-d})", "a\u00a0b\u2011cd",
+         "a\xa0"
+         "b-cd"},
         {"one delimiter space", R"({\rtf1 \b bold\b0  two})", "bold two"},
         {"number ends a word", R"({\rtf1 \fs24x\f-1y})", "xy"},
         {"raw CR and LF", "{\\rtf1 a\r\nb\rc\nd}", "abcd"},
@@ -115,6 +119,7 @@ TEST(RtfReaderTest, ReadsUnicodeCharactersAndSkipsTheirFallback) {
          "\x80x"},
         {"fallback counts escapes", R"({\rtf1 \uc2\u8364\{\\x})", "\u20acx", "\x80x"},
         {"fallback counts symbols of text", R"({\rtf1 \uc3\u8364\~\_\'3fx})", "\u20acx", "\x80x"},
+        {"and NUL escapes", R"({\rtf1 \u8364\'00x\uc0 y\'00z})", "\u20acxyz", "\x80xyz"},
         {"symbols", R"({\rtf1 \emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
          "\u2014\u2013\u2022\u2018\u2019\u201c\u201d", "\x97\x96\x95\x91\x92\x93\x94"},
         {"spaces", R"({\rtf1 a\enspace b\emspace c\qmspace d})", "a\u2002b\u2003c\u2005d",
@@ -172,10 +177,19 @@ TEST(RtfReaderTest, ReadsBytesInTheirCodePage) {
          "\u30bd\u30bd", "??"},
         {"trail byte as plain text", "{\\rtf1" + fonts + R"(\f3\'82`})", "\uff21", "?"},
         {"lead byte without its trail", "{\\rtf1" + fonts + R"(\f3\'82\tab\'82})", "?\t?"},
+        {"user-defined codes: the private-use characters",
+         R"({\rtf1\ansicpg950 \'84\'68{\ansicpg932 \'f0\'40}{\ansicpg936 \'aa\'a1})"
+         R"({\ansicpg949 \'c9\'a1}})",
+         "\uf0b7\ue000\ue000\ue000", "????"},
+        {"an unknown code of a lead and a trail byte is one character",
+         R"({\rtf1\ansicpg932 \'85\'40x})", "?x"},
         {"lead byte at the end of its group", "{\\rtf1" + fonts + R"({\f3\'82}abc})", "?abc"},
         {"lead byte at the end of a group in the document's code page",
          R"({\rtf1\ansicpg932 {\'82}abc})", "?abc"},
         {"font names are no text", R"({\rtf1{\fonttbl\f0\fcharset204 Arial;\f1 Times;}x})", "x"},
+        {"raw UTF-8 of a document in code page 65001",
+         "{\\rtf1\\ansicpg65001 \xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80\xe6\x97}",
+         "\u65e5\u00e9\U0001f600?", "?\xe9??"},
     });
 }
 
@@ -200,6 +214,16 @@ TEST(RtfReaderTest, ReadsTablesAsLines) {
          "a b\r\n\r\nc\r\nd"},
         {"a group keeps its paragraph's table",
          R"({\rtf1 {\pard\intbl a\line b\cell\row}c\line d})", "a b\r\nc\r\nd"},
+        {"a cell's paragraphs are one field",
+         R"({\rtf1 \pard\intbl a\par b\cell c\cell\row\pard d\par e})", "a b\tc\r\nd\r\ne"},
+        {"empty cells past the row's definition add no field",
+         R"({\rtf1 \trowd\cellx1\cellx2\intbl a\cell b\cell\cell \cell\row})", "a\tb\r\n"},
+        {"one that holds text ends its field",
+         R"({\rtf1 \trowd\cellx1\cellx2\intbl a\cell b\cell c\cell\cell\row})", "a\tb\tc\r\n"},
+        {"a nested row's definition leaves the outer row's",
+         R"({\rtf1 \trowd\cellx1\cellx2\cellx3\intbl a\cell\itap2 x\nestcell)"
+         R"({\*\nesttableprops\trowd\cellx5\nestrow}\itap1 b\cell\cell\row})",
+         "a\tx\r\nb\t\r\n"},
     });
 }
 
@@ -212,6 +236,9 @@ TEST(RtfReaderTest, SkipsDestinations) {
         {"picture", R"({\rtf1{\pict\pngblip 89504e47}x})", "x"},
         {"object", R"({\rtf1{\object\objemb{\*\objdata 01}{\result{\pict 00}}}x})", "x"},
         {"generator", R"({\rtf1{\*\generator Riched20 10.0;}x})", "x"},
+        {"document information without its backslash's star",
+         R"({\rtf1{*\generator Riched20;}{*\title T}{\author A}x})", "x"},
+        {"a star before another word is text", R"({\rtf1{*\b y}x})", "*yx"},
         {"unknown starred", R"({\rtf1{\*\mydest {a}b}x})", "x"},
         {"starred after a newline", "{\\rtf1{\r\n\\*\\mydest a}x}", "x"},
         {"starred after other words marks nothing", R"({\rtf1{\loch\f0\*\cs7 The fox}})",
@@ -283,7 +310,7 @@ std::string readInPieces(const std::string& rtf, std::vector<std::uint64_t>* end
 // Wherever a piece ends, in a token or between two, the text is that of the whole.
 TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
     const std::string head =
-        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}}\f0 )";
+        R"({\rtf1\ansicpg1252{\fonttbl{\f0\fcharset0 A;}{\f3\fcharset128 J;}{\f4 U;}}\f0 )";
     std::vector<std::uint64_t> ends;
     readInPieces(head + std::string(3 << 20, 'a') + "}", &ends);
     ASSERT_GT(ends.size(), 1u);
@@ -302,6 +329,10 @@ TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
         "{\\*\\mydest a}b{\\loch\\*\\cs7 c}",
         "\\~\\_\\\r\n\\{",
         "\xe9\t\\cell\\row",
+        "{\\ansicpg65001\\f4 \xe6\x97\xa5\xc3\xa9\xf0\x9f\x98\x80\xe6\x97}",
+        "{\\ansicpg54936\\f4 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}",
+        "{\\ansicpg51932\\f4 \x8f\xaa\xd0\xc6\xfc}",
+        "{\\ansicpg950\\f4 \x84\x68\xa4\xfd}",
     };
     for (const std::string& token : tokens) {
         for (const std::size_t before :
@@ -319,6 +350,58 @@ TEST(RtfReaderTest, ADocumentReadAPieceAtATimeGivesTheTextOfTheWhole) {
     EXPECT_EQ(readInPieces("{\\rtf1 \\u" + std::string(5 << 20, '0') + "65 y}"), "A");
     EXPECT_EQ(readInPieces("{\\rtf1 a\\bin4000000 " + std::string(4'000'000, '{') + "b}"), "ab");
     EXPECT_EQ(readInPieces(""), "");
+}
+
+// GB18030's characters of four bytes, where the system has the code page (Wine has not).
+TEST(RtfReaderTest, ReadsGb18030OfFourBytes) {
+    if (!CharConverter().knows(54936)) {
+        GTEST_SKIP() << "this system converts no GB18030 (code page 54936)";
+    }
+    expectTexts({
+        {"GB18030 of four bytes and of two",
+         "{\\rtf1\\ansicpg54936 \x81\x30\x88\x35\xa8\xb2\xc8\xd5}", "\u00d1\u00fa\u65e5",
+         "\xd1\xfa?"},
+    });
+}
+
+// Characters of several bytes give the same text written raw, as the reader takes them a
+// run at a time, and as \'hh escapes, which it takes a byte at a time; so do bytes of no
+// character among them.
+TEST(RtfReaderTest, CharactersOfSeveralBytesGiveTheSameTextRawAndEscaped) {
+    struct Sample {
+        unsigned codePage;
+        std::string bytes; // no backslash or brace among them, which raw would be markup
+    };
+    const Sample samples[] = {
+        {65001, "\xc3\x91"
+                "a\xe6\x97\xa5\xf0\x9f\x98\x80\xe6\x97"
+                "b\x80\xc0\xaf\xed\xa0\x80\xf4\x90\x80\x80"},
+        {54936, "\x81\x30\x88\x35\xa8\xb2\xc8\xd5\x95\x32\x82\x36\x81\x30"
+                "a\x81"
+                "b\xff"},
+        {51932, "\x8f\xaa\xd0\xc6\xfc\xa4\xa2\x8e\xb1\x8f\xa1"
+                "a\xa4"
+                "b"},
+        {932, "\x82\xa0\xb1\x88\x9f\xf0\x40\x85\x40\x82"
+              "a\x81\x7f"},
+        {950, "\xa4\xa4\x84\x68\xfa\x40\xa4"
+              "a\xc6\xa1"},
+    };
+    for (const Sample& sample : samples) {
+        SCOPED_TRACE(sample.codePage);
+        const std::string head = "{\\rtf1\\ansicpg" + std::to_string(sample.codePage) + " ";
+        std::string escaped = head;
+        for (const char c : sample.bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                escaped += c;
+            } else {
+                const char hex[] = "0123456789abcdef";
+                escaped += std::string("\\'") + hex[byte >> 4] + hex[byte & 15];
+            }
+        }
+        EXPECT_EQ(rtfToText(head + sample.bytes + "}"), rtfToText(escaped + "}"));
+    }
 }
 
 // Each byte of a code page is one character, at most 3 bytes of UTF-8, so the text stays
@@ -345,7 +428,10 @@ TEST(RtfKeywordTest, FindsTheKnownWordsAndNoOther) {
         {"sect", Kind::SectionEnd},
         {"sectd", Kind::Unknown},
         {"cell", Kind::CellEnd},
-        {"cellx", Kind::Unknown},
+        {"cellx", Kind::CellBoundary},
+        {"trowd", Kind::RowDefaults},
+        {"generator", Kind::DocumentInfo},
+        {"title", Kind::DocumentInfo},
         {"nestcell", Kind::CellEnd},
         {"row", Kind::RowEnd},
         {"intbl", Kind::InTable},
