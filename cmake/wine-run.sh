@@ -50,8 +50,9 @@ done
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko: their install dialogs would wait for a click nobody gives.
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+# No Mono or Gecko: their install dialogs would wait for a click nobody gives. No menu
+# builder: it would write the prefix's Start menu into the user's own menu folders.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 export WINELOADER="$wine"
 unset DISPLAY WAYLAND_DISPLAY
 if [ -n "${QUORVEL_WINE_DISPLAY:-}" ]; then

@@ -33,10 +33,12 @@ std::string processEnvironment(const char* name) {
 
 std::string noDisplayText(const std::string& program) {
     const std::string command = shellWord(program);
+    // Either way nothing is shown and the window waits for input that never comes: it
+    // runs until it is ended, which the text says, so that nobody waits for it to finish.
     return "quorvel: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-           "To run it anyway: QT_QPA_PLATFORM=offscreen " +
-           command + " (headless, nothing shown), or xvfb-run " + command +
-           " (on a virtual display).\n";
+           "To run it anyway, with nothing shown and until Ctrl+C ends it: "
+           "QT_QPA_PLATFORM=offscreen " +
+           command + " (headless), or xvfb-run -a " + command + " (on a virtual display).\n";
 }
 
 bool reportMissingDisplay(int argc, char** argv) {

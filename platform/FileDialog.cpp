@@ -1,11 +1,8 @@
 #include "platform/FileDialog.h"
 
-#include "platform/FileDialogAccessibility.h"
-#include "platform/FileDialogTestGuard.h"
+#include "platform/DialogAnswerer.h"
 #include "platform/FilePath.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <optional>
 
@@ -39,22 +36,6 @@ void FileDialog::setFilePath(const std::string& path) {
     m_filePath = path;
 }
 
-void FileDialog::confirm(const QString& chosen) {
-#ifdef _WIN32
-    m_fileName = QFileInfo(chosen).absoluteFilePath();
-    m_filePath = filePathOfName(m_fileName);
-#else
-    // Made absolute as the system takes it: the toolkit would tidy "sub/.." away as text.
-    m_filePath = filePathOfName(chosen);
-    if (m_filePath) {
-        m_filePath = absoluteFilePath(*m_filePath);
-        m_fileName = fromFilePath(*m_filePath);
-    } else {
-        m_fileName = QFileInfo(chosen).isAbsolute() ? chosen : QDir::currentPath() + u'/' + chosen;
-    }
-#endif
-}
-
 FileDialogRequest FileDialog::request(QWidget* parent) const {
     FileDialogRequest shown;
     shown.save = m_kind == Kind::Save;
@@ -64,14 +45,7 @@ FileDialogRequest FileDialog::request(QWidget* parent) const {
     const QFileInfo name(m_fileName);
     // A bare name opens in the working folder; a path opens in its own folder.
     if (m_fileName.contains(u'/') || name.isAbsolute()) {
-#ifdef _WIN32
-        shown.directory = name.absolutePath();
-#else
-        // The folder the system finds the file in, which the toolkit, tidying "sub/.." away
-        // as text, would not find where sub is a link to another folder.
-        const QString folder = QFileInfo(name.path()).canonicalFilePath();
-        shown.directory = folder.isEmpty() ? name.absolutePath() : folder;
-#endif
+        shown.directory = folderOf(name);
     }
     shown.initialName = name.fileName();
     return shown;
@@ -79,31 +53,15 @@ FileDialogRequest FileDialog::request(QWidget* parent) const {
 
 bool FileDialog::execute(QWidget* parent) {
     const FileDialogRequest shown = request(parent);
-    FileDialogTestGuard* guard = FileDialogTestGuard::active();
-    if (guard == nullptr) {
+    DialogAnswerer* answerer = DialogAnswerer::current();
+    if (answerer == nullptr) {
         return runDialog(shown);
     }
-    const std::optional<QString> answer = guard->answer(shown);
+    const std::optional<QString> answer = answerer->answerFileDialog(shown);
     if (!answer) {
         return false;
     }
     confirm(*answer);
-    return true;
-}
-
-bool FileDialog::runDialog(const FileDialogRequest& shown) {
-    QFileDialog dialog(shown.parent.data(), shown.title, shown.directory);
-    // Any name is accepted; a missing file fails later, where it is read.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(m_kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilters(shown.nameFilters);
-    dialog.selectFile(shown.initialName);
-    FileDialogAccessibility::attach(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return false;
-    }
-    confirm(dialog.selectedFiles().constFirst());
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class QFileInfo;
+
 namespace quorvel::platform {
 
 // The open-file and save-file dialog components: a filter in the class library's form,
@@ -16,6 +18,10 @@ namespace quorvel::platform {
 // overwriting, accepts names of files that do not exist and has no read-only box. The
 // name is held twice: as the toolkit shows it, and as the file's path for the table
 // core (see FilePath.h), which on Linux need not be the same.
+//
+// What is shown is each system's (FileDialog_posix.cpp, FileDialog_win.cpp): on Windows
+// the system's own dialog, on Linux the toolkit's. Neither leaves settings of the
+// program's behind: the system's dialog keeps its own history, as for every program.
 class FileDialog {
 public:
     enum class Kind { Open, Save };
@@ -35,7 +41,7 @@ public:
 
     // Shows the dialog modally; true when the user confirmed a name, now in fileName()
     // and filePath().
-    // While a FileDialogTestGuard lives, the guard answers instead.
+    // While a DialogAnswerer is set, it answers instead.
     bool execute(QWidget* parent);
 
     // The toolkit's name filters for a filter in the class library's form:
@@ -44,6 +50,9 @@ public:
 
 private:
     FileDialogRequest request(QWidget* parent) const;
+    // The folder a showing opens in for a name that holds a path.
+    static QString folderOf(const QFileInfo& name);
+    // Shows the system's dialog for request; true when the user confirmed a name.
     bool runDialog(const FileDialogRequest& request);
     // Takes the name the user confirmed, made absolute.
     void confirm(const QString& chosen);

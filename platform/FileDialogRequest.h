@@ -7,8 +7,7 @@
 
 namespace quorvel::platform {
 
-// What a file dialog showed when it opened: kept for tests, which answer the dialog
-// without it ever appearing.
+// What a file dialog shows when it opens, as a DialogAnswerer is asked it.
 struct FileDialogRequest {
     bool save = false;
     QPointer<QWidget> parent;

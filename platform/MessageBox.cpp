@@ -1,14 +1,14 @@
 #include "platform/MessageBox.h"
 
-#include "platform/MessageBoxTestGuard.h"
+#include "platform/DialogAnswerer.h"
 
 #include <QMessageBox>
 
 namespace quorvel::platform {
 
 void MessageBox::show(const MessageBoxRequest& request) {
-    if (MessageBoxTestGuard* guard = MessageBoxTestGuard::active()) {
-        guard->answer(request);
+    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
+        answerer->answerMessageBox(request);
         return;
     }
     const QMessageBox::Icon icon = request.icon == MessageBoxRequest::Icon::Error
@@ -26,6 +26,9 @@ void MessageBox::show(const MessageBoxRequest& request) {
 }
 
 bool MessageBox::ask(const MessageBoxRequest& request) {
+    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
+        return answerer->answerQuestion(request);
+    }
     QMessageBox box(request.icon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
                                                                    : QMessageBox::NoIcon,
                     request.caption, request.text, QMessageBox::NoButton, request.owner.data());

@@ -5,16 +5,14 @@
 
 namespace quorvel::platform {
 
-// Every message box of the program goes through here: a modal box with an OK button.
-// While a MessageBoxTestGuard lives, the guard answers instead, so no test waits on a
-// modal loop.
+// Every message box of the program goes through here: a modal box with an OK button, or
+// a question with Yes and No. While a DialogAnswerer is set, it answers instead.
 class MessageBox {
 public:
     // Modal to the owner's window, or to the whole program when it has no owner.
     static void show(const MessageBoxRequest& request);
     // The same box as a question with the buttons Yes and No: true for Yes. No is the
-    // default button, and Escape answers No. Always shown, also while a guard lives: a
-    // test answers it in the box.
+    // default button, and Escape answers No.
     static bool ask(const MessageBoxRequest& request);
 };
 

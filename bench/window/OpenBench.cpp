@@ -1,11 +1,11 @@
-// Opens a table through the main window's real File > Open, the dialog answered through
-// its test hook, and reports the time to the filled and painted grid and the peak memory;
+// Opens a table through the main window's real File > Open, the dialog answered by the
+// tests' guard, and reports the time to the filled and painted grid and the peak memory;
 // with --save, then File > Save of it over itself, its time and the peak memory since.
 //
 //   quorvel_open_bench TABLE [--save]
 #include "platform/Application.h"
-#include "platform/FileDialogTestGuard.h"
 #include "platform/grid/StringGrid.h"
+#include "tests/support/FileDialogTestGuard.h"
 #include "ui/StartUp.h"
 #include "ui/Unit1.h"
 

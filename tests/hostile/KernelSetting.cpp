@@ -1,6 +1,5 @@
 #include "tests/hostile/KernelSetting.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -26,14 +25,6 @@ bool write(const std::string& path, const std::string& value) {
     return static_cast<bool>(file);
 }
 
-// "/tmp/.quorvel-protected-symlinks.lock" for fs/protected_symlinks: the one every build's
-// tests take turns through.
-std::string turnFileOf(const std::string& name) {
-    std::string last = name.substr(name.rfind('/') + 1);
-    std::replace(last.begin(), last.end(), '_', '-');
-    return "/tmp/.quorvel-" + last + ".lock";
-}
-
 } // namespace
 
 KernelSetting::KernelSetting(const std::string& name, const std::string& value)
@@ -41,8 +32,9 @@ KernelSetting::KernelSetting(const std::string& name, const std::string& value)
     const std::string shown =
         name.substr(0, name.find('/')) + "." + name.substr(name.find('/') + 1);
     // The turn is taken even where the setting has the value already: another test program
-    // may have given it, and would put another back under this one.
-    m_turn = ::open(turnFileOf(name).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // may have given it, and would put another back under this one. It is a lock on the
+    // setting itself, which every build's tests share and which leaves no file behind.
+    m_turn = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
     if (m_turn < 0 || ::flock(m_turn, LOCK_EX) != 0) {
         if (::geteuid() != 0) {
             m_set = read(m_path) == value;

@@ -7,9 +7,9 @@ namespace quorvel::test {
 // Gives a setting of the whole machine (a file under /proc/sys, such as
 // fs/protected_symlinks) a value for as long as it lives, and puts the old value back
 // after. Only root may change one, and the test programs of every build take turns with
-// each setting through a lock file, so that one never puts back what another relies on; a
-// test that only needs the value as it is takes its turn all the same. Where the setting
-// cannot have the value, see whyNot().
+// each setting through a lock on the setting's file, so that one never puts back what
+// another relies on; a test that only needs the value as it is takes its turn all the same. Where
+// the setting cannot have the value, see whyNot().
 class KernelSetting {
 public:
     KernelSetting(const std::string& name, const std::string& value);
@@ -23,7 +23,7 @@ public:
 
 private:
     std::string m_path;
-    int m_turn = -1; // the lock file's descriptor while this one has its turn
+    int m_turn = -1; // the locked setting's descriptor while this one has its turn
     std::string m_old;
     bool m_set = false;
     std::string m_whyNot;

@@ -18,7 +18,9 @@ namespace quorvel::test {
 
 namespace {
 
-constexpr const char* TurnFile = "/tmp/.quorvel-loop-devices.lock";
+// The turn at the loop devices is a lock on the device that hands them out, which every
+// build's tests share and which leaves no file behind.
+constexpr const char* TurnFile = "/dev/loop-control";
 
 // Runs the program with its arguments, its output discarded; true when it ended with 0.
 bool run(const std::vector<std::string>& command) {
@@ -81,7 +83,7 @@ std::string withLoopFileSystem(const std::string& kind, std::uint64_t size,
             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
             return std::string("skip: ") + std::strerror(errno);
         }
-        const int turn = ::open(TurnFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int turn = ::open(TurnFile, O_RDONLY | O_CLOEXEC);
         if (turn < 0 || ::flock(turn, LOCK_EX) != 0) {
             return std::string("skip: no turn at the loop devices: ") + std::strerror(errno);
         }

@@ -11,7 +11,7 @@ namespace quorvel::test {
 // folder through a loop device; the mount and the loop device go with the child. Gives what
 // action gave, or "skip: why" where the machine cannot (no root, no mkfs for the kind, no
 // loop devices). The test programs of every build take turns at the loop devices through
-// a lock file.
+// a lock on /dev/loop-control.
 std::string withLoopFileSystem(const std::string& kind, std::uint64_t size,
                                const std::string& image, const std::string& folder,
                                const std::function<std::string()>& action);

@@ -2,13 +2,14 @@
 # Builds the .deb with cpack, unpacks it into a scratch folder and checks what a user
 # would get: the files in their places, package facts, a working quorvel-mask and a
 # valid desktop entry.
-# Usage: deb-test.sh BUILD_DIR BUILT_QUORVEL_MASK SCRATCH_DIR
+# Usage: deb-test.sh BUILD_DIR BUILT_QUORVEL_MASK SCRATCH_DIR BUILT_QUORVEL
 set -euo pipefail
 build=$1
 built_mask=$2
 scratch=$3
+built_quorvel=$4
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate; do
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate nm; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed" >&2
         exit 77
@@ -58,6 +59,12 @@ done
 # Nothing of the build tree or of the tests may end up in the package.
 unexpected=$(cd "$root" && find . -type f | grep -vE '^\./usr/(bin|share/(applications|icons|doc))/' || true)
 [ -z "$unexpected" ] || fail "unexpected files: $unexpected"
+# The package's programs are stripped, so the built one, before cpack strips it, is read:
+# the tests' answerers of the dialogs stay in the tests.
+symbols=$(nm -C "$built_quorvel" | grep -c ' quorvel::' || true)
+[ "$symbols" -gt 100 ] || fail "the built quorvel shows $symbols of its own symbols: cannot tell"
+test_code=$(nm -C "$built_quorvel" | grep -E 'TestGuard|TestDialogAnswerer' || true)
+[ -z "$test_code" ] || fail "the built quorvel holds the tests' code: $test_code"
 
 # A table whose masks can be told by eye: columns 3 to 34 are the bits 0 to 31.
 zeros() { local i; for ((i = 0; i < $1; i++)); do printf '\t0'; done; }

@@ -2,11 +2,11 @@
 
 #include "platform/Command.h"
 #include "platform/FilePath.h"
-#include "platform/MessageBoxTestGuard.h"
-#include "tests/support/UserInput.h"
+#include "tests/support/MessageBoxTestGuard.h"
 
 #include <QDir>
 #include <QPushButton>
+#include <QTest>
 #include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ protected:
         m_window.resize(200, 100);
         m_window.show();
         m_window.activateWindow();
-        ASSERT_TRUE(UserInput::waitForWindowActive(&m_window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
         app().setErrorTextRule([](std::string_view message) { return std::string(message) + "!"; });
     }
     void TearDown() override { app().setErrorTextRule({}); }
@@ -51,8 +51,8 @@ TEST_F(ApplicationTest, AnEscapingExceptionEndsInTheErrorBoxAndTheProgramGoesOn)
         ++runs;
         throw std::runtime_error("Cannot open file " + std::to_string(runs));
     });
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(runs, 2);
     ASSERT_EQ(m_boxes.requests().size(), 2u);
     const MessageBoxRequest& first = m_boxes.requests()[0];
@@ -74,11 +74,11 @@ TEST_F(ApplicationTest, AFailingCommandEndsInTheBoxAfterItsSignalHasFinished) {
     std::size_t boxesWhenNextReceiverRan = 99;
     QObject::connect(&m_button, &QPushButton::clicked,
                      [&] { boxesWhenNextReceiverRan = m_boxes.requests().size(); });
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(boxesWhenNextReceiverRan, 0u);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Failed to Save Stream!"));
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
     EXPECT_EQ(m_boxes.requests().size(), 2u);
 }
 
@@ -101,7 +101,7 @@ TEST_F(ApplicationTest, TheBoxShowsAPathInTheMessageAsTheWindowGaveIt) {
         const std::size_t before = m_boxes.requests().size();
         onClick(
             [bytes = toFilePath(path)] { throw std::runtime_error("Cannot open file " + bytes); });
-        UserInput::mouseClick(&m_button, Qt::LeftButton);
+        QTest::mouseClick(&m_button, Qt::LeftButton);
         m_button.disconnect();
         ASSERT_EQ(m_boxes.requests().size(), before + 1);
         EXPECT_EQ(m_boxes.requests().back().text.toStdString(),
@@ -113,7 +113,7 @@ TEST_F(ApplicationTest, TheBoxShowsAPathInTheMessageAsTheWindowGaveIt) {
 
 TEST_F(ApplicationTest, AnythingElseThrownGetsAGeneralText) {
     onClick([] { throw 42; });
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     // The general text goes through the same text rule as any message.
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("An unknown error ended the command!"));
@@ -149,7 +149,7 @@ TEST_F(ApplicationTest, LibraryErrorsShowAPlainSentenceNeverTheirOwnText) {
         SCOPED_TRACE(c.name);
         QObject::disconnect(&m_button, &QPushButton::clicked, nullptr, nullptr);
         onClick(c.fail);
-        UserInput::mouseClick(&m_button, Qt::LeftButton);
+        QTest::mouseClick(&m_button, Qt::LeftButton);
         ASSERT_EQ(m_boxes.requests().size(), ++shown);
         EXPECT_EQ(m_boxes.requests().back().text, QString::fromLatin1(c.shown));
         EXPECT_FALSE(m_boxes.requests().back().text.contains(QStringLiteral("std::")));
@@ -159,7 +159,7 @@ TEST_F(ApplicationTest, LibraryErrorsShowAPlainSentenceNeverTheirOwnText) {
 TEST_F(ApplicationTest, AFailingTextRuleStillShowsTheMessage) {
     app().setErrorTextRule([](std::string_view) -> std::string { throw std::bad_alloc(); });
     onClick([] { throw std::runtime_error("Disk full"); });
-    UserInput::mouseClick(&m_button, Qt::LeftButton);
+    QTest::mouseClick(&m_button, Qt::LeftButton);
     ASSERT_EQ(m_boxes.requests().size(), 1u);
     EXPECT_EQ(m_boxes.requests()[0].text, QStringLiteral("Disk full"));
 }

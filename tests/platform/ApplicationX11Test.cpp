@@ -1,8 +1,8 @@
 #include "platform/Application.h"
-#include "tests/support/UserInput.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(ApplicationOnX11, TitleLeavesTheCaptionAsTheWindowSetsIt) {
     QWidget window;
     window.setWindowTitle(QStringLiteral("Quorvel Calc"));
     window.show();
-    ASSERT_TRUE(UserInput::waitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     EXPECT_EQ(windowProperty(window, QStringLiteral("_NET_WM_NAME")).toStdString(), "Quorvel Calc");
     EXPECT_EQ(windowProperty(window, QStringLiteral("WM_NAME")).toStdString(), "Quorvel Calc");
 }

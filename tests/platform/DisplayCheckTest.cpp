@@ -53,12 +53,13 @@ TEST(DisplayCheck, OnlyAStartWithNoDisplayAndNoPlatformNamedLacksOne) {
 TEST(DisplayCheck, TheTextSaysHowToRunTheWindowAnyway) {
     EXPECT_EQ(noDisplayText("build/app/quorvel"),
               "quorvel: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"
-              "To run it anyway: QT_QPA_PLATFORM=offscreen build/app/quorvel (headless, nothing "
-              "shown), or xvfb-run build/app/quorvel (on a virtual display).\n");
+              "To run it anyway, with nothing shown and until Ctrl+C ends it: "
+              "QT_QPA_PLATFORM=offscreen build/app/quorvel (headless), or xvfb-run -a "
+              "build/app/quorvel (on a virtual display).\n");
     // A program's path that a shell would split is written quoted.
-    EXPECT_NE(
-        noDisplayText("/tmp/q home/it's/quorvel").find("xvfb-run '/tmp/q home/it'\\''s/quorvel'"),
-        std::string::npos);
+    EXPECT_NE(noDisplayText("/tmp/q home/it's/quorvel")
+                  .find("xvfb-run -a '/tmp/q home/it'\\''s/quorvel'"),
+              std::string::npos);
 }
 
 } // namespace

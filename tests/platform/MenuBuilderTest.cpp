@@ -1,10 +1,9 @@
 #include "platform/MenuBuilder.h"
 
-#include "tests/support/UserInput.h"
-
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -84,10 +83,10 @@ TEST_F(MenuBuilderTest, TriggeringAnItemRunsItsHandlerOnly) {
 TEST_F(MenuBuilderTest, ShortcutsWorkWhileTheWindowHasTheFocus) {
     m_window.show();
     m_window.activateWindow();
-    ASSERT_TRUE(UserInput::waitForWindowActive(&m_window));
-    UserInput::keyClick(&m_window, Qt::Key_O, Qt::ControlModifier);
-    UserInput::keyClick(&m_window, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
-    UserInput::keyClick(&m_window, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    QTest::keyClick(&m_window, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&m_window, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&m_window, Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(m_runs, (std::map<std::string, int>{
                           {"OpenO1", 1}, {"CalcQuorvel1", 1}, {"EditLvlTypestxt1", 1}}));
 }

@@ -1,12 +1,15 @@
 #include "platform/MessageBox.h"
 
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace quorvel::platform {
 namespace {
@@ -31,6 +34,22 @@ TEST(MessageBoxTestGuards, RecordTheBoxesShownWhileTheyAreInForce) {
     ASSERT_EQ(outer.requests().size(), 1u);
     EXPECT_EQ(outer.requests()[0].text, QStringLiteral("Outer"));
     EXPECT_EQ(outer.requests()[0].icon, MessageBoxRequest::Icon::Error);
+}
+
+// A question takes the answer the test set, is recorded apart from the boxes, and fails at
+// once where no answer is set.
+TEST(MessageBoxTestGuards, AnswerQuestionsAsTheTestSets) {
+    MessageBoxTestGuard guard;
+    const MessageBoxRequest question{nullptr, QStringLiteral("Quorvel"), QStringLiteral("Save?"),
+                                     MessageBoxRequest::Icon::None};
+    EXPECT_THROW(MessageBox::ask(question), std::logic_error);
+    guard.setQuestionAnswer(true);
+    EXPECT_TRUE(MessageBox::ask(question));
+    guard.setQuestionAnswer(false);
+    EXPECT_FALSE(MessageBox::ask(question));
+    ASSERT_EQ(guard.questions().size(), 2u);
+    EXPECT_EQ(guard.questions()[0].text, QStringLiteral("Save?"));
+    EXPECT_TRUE(guard.requests().empty());
 }
 
 // What the real box looked like while it was up.
@@ -84,6 +103,74 @@ TEST(MessageBoxReal, IsAnOkBoxModalToTheProgram) {
         EXPECT_TRUE(seen.okOnly);
         EXPECT_EQ(seen.modality, Qt::ApplicationModal);
         EXPECT_EQ(seen.parent, &owner);
+    }
+}
+
+// The real question box, answered inside its loop by a click on a button or by a key: what
+// it showed, and what ask() gave.
+struct QuestionSeen {
+    bool shown = false;
+    QString title;
+    QString text;
+    bool yesAndNoOnly = false;
+    bool noIsDefault = false;
+    bool noIsEscape = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    QWidget* parent = nullptr;
+    bool answer = false;
+};
+
+QuestionSeen askRealQuestion(const MessageBoxRequest& request,
+                             const std::function<void(QMessageBox&)>& answer) {
+    QuestionSeen seen;
+    QTimer::singleShot(0, [&seen, &answer] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            ADD_FAILURE() << "no question box on screen";
+            return;
+        }
+        seen.shown = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.yesAndNoOnly = box->standardButtons() == (QMessageBox::Yes | QMessageBox::No);
+        seen.noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+        seen.noIsEscape = box->escapeButton() == box->button(QMessageBox::No);
+        seen.modality = box->windowModality();
+        seen.parent = box->parentWidget();
+        answer(*box);
+    });
+    seen.answer = MessageBox::ask(request);
+    return seen;
+}
+
+TEST(MessageBoxReal, AQuestionIsAYesNoBoxWhoseDefaultAndEscapeAreNo) {
+    struct Case {
+        const char* way;
+        std::function<void(QMessageBox&)> answer;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"Yes clicked", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+        {"No clicked", [](QMessageBox& box) { box.button(QMessageBox::No)->click(); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        QWidget owner;
+        const QuestionSeen seen = askRealQuestion({&owner, QStringLiteral("Quorvel"),
+                                                   QStringLiteral("Save over those changes?"),
+                                                   MessageBoxRequest::Icon::None},
+                                                  c.answer);
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.title, QStringLiteral("Quorvel"));
+        EXPECT_EQ(seen.text, QStringLiteral("Save over those changes?"));
+        EXPECT_TRUE(seen.yesAndNoOnly);
+        EXPECT_TRUE(seen.noIsDefault);
+        EXPECT_TRUE(seen.noIsEscape);
+        EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+        EXPECT_EQ(seen.parent, &owner);
+        EXPECT_EQ(seen.answer, c.yes);
     }
 }
 

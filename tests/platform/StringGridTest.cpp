@@ -2,7 +2,6 @@
 
 #include "platform/CodePage.h"
 #include "platform/grid/GridCellStore.h"
-#include "tests/support/UserInput.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,6 +11,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <map>
@@ -20,7 +20,6 @@
 
 namespace {
 
-using quorvel::UserInput;
 using quorvel::platform::DrawCellState;
 using quorvel::platform::GridCellStore;
 using quorvel::platform::StringGrid;
@@ -76,25 +75,24 @@ protected:
         m_window.resize(420, 340);
         m_window.show();
         m_window.activateWindow();
-        EXPECT_TRUE(UserInput::waitForWindowActive(&m_window));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m_window));
         m_grid.setFocus();
     }
 
     // Keys go where a person's would: to the focused widget (the editor while it is open).
     void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
-        UserInput::keyClick(target != nullptr ? target : &m_grid, static_cast<Qt::Key>(k),
-                            modifiers);
+        QTest::keyClick(target != nullptr ? target : &m_grid, static_cast<Qt::Key>(k), modifiers);
     }
     QPoint centre(int col, int row) const { return m_grid.cellRect(col, row).center(); }
     void click(int col, int row) {
-        UserInput::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, centre(col, row));
+        QTest::mouseClick(m_grid.viewport(), Qt::LeftButton, {}, centre(col, row));
     }
     void drag(QPoint from, QPoint to) {
-        UserInput::mousePress(m_grid.viewport(), Qt::LeftButton, {}, from);
-        UserInput::mouseMove(m_grid.viewport(), (from + to) / 2);
-        UserInput::mouseMove(m_grid.viewport(), to);
-        UserInput::mouseRelease(m_grid.viewport(), Qt::LeftButton, {}, to);
+        QTest::mousePress(m_grid.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(m_grid.viewport(), (from + to) / 2);
+        QTest::mouseMove(m_grid.viewport(), to);
+        QTest::mouseRelease(m_grid.viewport(), Qt::LeftButton, {}, to);
     }
     QImage screen() { return m_grid.viewport()->grab().toImage(); }
 
@@ -265,7 +263,7 @@ TEST_F(StringGridTest, ColumnsResizeByTheirRightBorderInTheTitleRowOnly) {
         const int before = m_grid.colWidth(c.col);
         const QRect rect = m_grid.cellRect(c.col, c.row);
         const QPoint border(rect.right() + 1, rect.center().y());
-        UserInput::mouseMove(m_grid.viewport(), border);
+        QTest::mouseMove(m_grid.viewport(), border);
         const bool grip = m_grid.viewport()->cursor().shape() == Qt::SplitHCursor;
         EXPECT_EQ(grip, c.expected != before) << "column " << c.col << " row " << c.row;
         drag(border, border + QPoint(c.dx, 0));
@@ -289,10 +287,10 @@ TEST_F(StringGridTest, ScrollBarThumbScrollsWhileDragged) {
     option.singleStep = bar->singleStep();
     const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
                                                      QStyle::SC_ScrollBarSlider, bar);
-    UserInput::mousePress(bar, Qt::LeftButton, {}, thumb.center());
-    UserInput::mouseMove(bar, thumb.center() + QPoint(thumb.width(), 0));
+    QTest::mousePress(bar, Qt::LeftButton, {}, thumb.center());
+    QTest::mouseMove(bar, thumb.center() + QPoint(thumb.width(), 0));
     const int whileDragged = m_grid.leftCol();
-    UserInput::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(thumb.width(), 0));
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, thumb.center() + QPoint(thumb.width(), 0));
     EXPECT_GT(whileDragged, 1);
     EXPECT_EQ(m_grid.cellRect(0, 0).left(), 0);
     EXPECT_FALSE(m_grid.cellRect(whileDragged, 1).isEmpty());

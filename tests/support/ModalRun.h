@@ -1,8 +1,7 @@
 #pragma once
 
-#include "tests/support/UserInput.h"
-
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -16,7 +15,7 @@ inline void runWhileModal(QDialog& dialog, const std::function<void()>& start,
                           const std::function<void()>& whileModal) {
     QTimer::singleShot(0, &dialog, [&dialog, &whileModal] {
         // Window activation arrives as an event of its own; keys go to the active window.
-        (void)UserInput::waitForWindowActive(&dialog);
+        (void)QTest::qWaitForWindowActive(&dialog);
         whileModal();
         if (dialog.isVisible()) {
             dialog.done(QDialog::Rejected);

@@ -3,11 +3,16 @@
 # openbox_session define it.
 #   start_xvfb WORKDIR      starts Xvfb on a free display (1280 x 1024) and exports DISPLAY
 #   start_openbox WORKDIR   starts the openbox window manager there (its pid in wm_pid) and
-#                           waits until it manages the screen
-#   openbox_session WORKDIR both, ended with the script, and a fail that counts and goes on
-#   end_session             fails the script when a check of openbox_session's failed
+#                           waits until it manages the screen; fails (status 1, its log on
+#                           standard error) when it never does
+#   x_session WORKDIR       Xvfb alone, ended with the script, and a fail that counts and
+#                           goes on
+#   openbox_session WORKDIR the same with the window manager
+#   end_session             fails the script when a check of the session's failed
 #   find_window PATTERN [TRIES]  waits (TRIES tenths of a second, 200 unless given) for a
 #                           shown window whose caption matches, prints its id
+#   window_gone PATTERN     waits (ten seconds at most) until no shown window's caption
+#                           matches; status 1 when one still does
 #   expect_clipboard TEXT   waits until the X clipboard holds TEXT, else fails
 #   wait_for_exit PID       waits ten seconds at most for the program to end with status 0,
 #                           else fails (and ends it)
@@ -38,20 +43,22 @@ start_openbox() {
         xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
         sleep 0.1
     done
+    echo "openbox did not come up on ${DISPLAY:-no display} within ten seconds; its log:" >&2
+    cat "$work/openbox.log" >&2
+    kill "$wm_pid" 2>/dev/null || true
+    return 1
 }
 
-# Sets up the session a script drives the program in under openbox: Xvfb and the window
-# manager, both ended with the script, as is every pid added to session_pids; and a fail
-# that says what failed, keeps a screenshot of the screen in WORK and counts it in
-# $failures, so that the script goes on to its other checks and ends with end_session.
-openbox_session() {
+# Sets up the session a script drives the program in: Xvfb, ended with the script as is
+# every pid added to session_pids; and a fail that says what failed, keeps a screenshot of
+# the screen in WORK and counts it in $failures, so that the script goes on to its other
+# checks and ends with end_session.
+x_session() {
     session_work=$1
     session_pids=()
     trap 'for pid in "${session_pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
     start_xvfb "$session_work"
     session_pids+=("$xvfb_pid")
-    start_openbox "$session_work"
-    session_pids+=("$wm_pid")
     failures=0
     fail() {
         echo "FAIL: $*" >&2
@@ -60,7 +67,15 @@ openbox_session() {
     }
 }
 
-# Ends a script of openbox_session: it fails when any check did.
+# The same under the openbox window manager; a session without it checks nothing, and
+# ends the script at once.
+openbox_session() {
+    x_session "$1"
+    start_openbox "$session_work" || exit 1
+    session_pids+=("$wm_pid")
+}
+
+# Ends a script of x_session or openbox_session: it fails when any check did.
 end_session() {
     [ "$failures" -eq 0 ] || {
         echo "$failures check(s) failed; screenshots in $session_work" >&2
@@ -77,6 +92,16 @@ find_window() {
     for _ in $(seq "$tries"); do
         found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
         [ -n "$found" ] && { echo "$found"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# A closed dialog is gone only once the program has handled the key that closed it: until
+# then its modal loop still holds the main window, which drops the keys sent to it.
+window_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
     return 1

@@ -3,7 +3,6 @@
 #include "platform/Panel.h"
 #include "tests/support/AccessibleEvents.h"
 #include "tests/support/ModalRun.h"
-#include "tests/support/UserInput.h"
 #include "ui/Unit2.h"
 
 #include <QAccessible>
@@ -252,7 +251,7 @@ TEST_F(AboutBoxTest, OnlyEnterAndSpaceCloseItFromTheKeyboard) {
         const int result = test::runModal(box, [&] {
             seen.modal = QApplication::activeModalWidget() == &box;
             seen.okHasFocus = QApplication::focusWidget() == control<QPushButton>("OKButton");
-            UserInput::keyClick(QApplication::focusWidget(), c.key);
+            QTest::keyClick(QApplication::focusWidget(), c.key);
             seen.openAfterKey = box.isVisible();
         });
         EXPECT_TRUE(seen.modal);

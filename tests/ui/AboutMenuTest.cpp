@@ -1,10 +1,10 @@
 #include "tests/support/ModalRun.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 
@@ -29,8 +29,8 @@ protected:
     // Clicks Calc1 through the window system, where a modal box blocks the main window.
     void clickCalc1() {
         QPushButton* calc = button("Calc1");
-        UserInput::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
-                              calc->mapTo(m_form.get(), calc->rect().center()));
+        QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, {},
+                          calc->mapTo(m_form.get(), calc->rect().center()));
     }
 
     TAboutBox* m_box = nullptr; // owned by the main window
@@ -44,11 +44,10 @@ TEST_F(AboutMenuTest, ShowsTheBoxModallyAndTheMainWindowTakesNoInput) {
         modal = QApplication::activeModalWidget() == m_box;
         visible = m_box->isVisible() && m_box->isWindow();
         // Calc by its shortcut and by its button, both through the window system.
-        UserInput::keyClick(m_form->windowHandle(), Qt::Key_C,
-                            Qt::ControlModifier | Qt::AltModifier);
+        QTest::keyClick(m_form->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
         clickCalc1();
         editWhileModal = edit1()->text();
-        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     });
     EXPECT_TRUE(modal);
     EXPECT_TRUE(visible);
@@ -60,7 +59,7 @@ TEST_F(AboutMenuTest, ShowsTheBoxModallyAndTheMainWindowTakesNoInput) {
     EXPECT_EQ(edit1()->text(), "-1");
     edit1()->clear();
     waitUntilActive();
-    UserInput::keyClick(m_form->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(m_form->windowHandle(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
     EXPECT_EQ(edit1()->text(), "-1");
 }
 

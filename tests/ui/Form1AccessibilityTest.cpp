@@ -1,7 +1,6 @@
 // The window as a screen reader reads it: the grid as a table of cells with its headers,
 // the cursor as the focused cell, the selection, and what Open and edits tell.
 #include "tests/support/AccessibleEvents.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 
 #include <QAccessible>
@@ -14,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTest>
 #include <algorithm>
 
 namespace quorvel {
@@ -150,7 +150,7 @@ TEST_F(ScreenReader, HeadersAreTheTitleRowTheLineNumbersAndTheLockedColumn) {
 }
 
 TEST_F(ScreenReader, EveryMoveOfTheCursorFocusesTheNewCell) {
-    UserInput::keyClick(grid(), Qt::Key_Down);
+    QTest::keyClick(grid(), Qt::Key_Down);
     EXPECT_EQ(focusedCells(), std::vector<QPoint>{QPoint(1, 2)});
     ASSERT_FALSE(m_events.of(QAccessible::Focus).empty());
     EXPECT_EQ(m_events.of(QAccessible::Focus).back().name, QStringLiteral("0 & Co"));
@@ -159,12 +159,12 @@ TEST_F(ScreenReader, EveryMoveOfTheCursorFocusesTheNewCell) {
     EXPECT_FALSE(cell(1, 1)->state().focused);
 
     m_events.clear();
-    UserInput::keyClick(grid(), Qt::Key_End);
-    UserInput::keyClick(grid(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid(), Qt::Key_End);
+    QTest::keyClick(grid(), Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(focusedCells(), (std::vector<QPoint>{QPoint(36, 2), QPoint(1, 1)}));
 
     m_events.clear();
-    UserInput::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(4, 3).center());
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->cellRect(4, 3).center());
     EXPECT_EQ(focusedCells(), std::vector<QPoint>{QPoint(4, 3)});
     EXPECT_EQ(m_events.of(QAccessible::Focus).back().name, QStringLiteral("1"));
 
@@ -182,16 +182,16 @@ TEST_F(ScreenReader, TheGridTakingTheFocusFocusesItsCurrentCellLast) {
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"Backtab from Edit1",
          [this] {
-             UserInput::keyClick(grid(), Qt::Key_Tab);
+             QTest::keyClick(grid(), Qt::Key_Tab);
              ASSERT_EQ(QApplication::focusWidget(), edit1());
-             UserInput::keyClick(edit1(), Qt::Key_Backtab, Qt::ShiftModifier);
+             QTest::keyClick(edit1(), Qt::Key_Backtab, Qt::ShiftModifier);
          }},
         {"Alt and Esc on the menu bar",
          [this] {
-             UserInput::keyClick(m_form->windowHandle(), Qt::Key_Alt);
-             ASSERT_TRUE(UserInput::waitFor(
+             QTest::keyClick(m_form->windowHandle(), Qt::Key_Alt);
+             ASSERT_TRUE(QTest::qWaitFor(
                  [this] { return QApplication::focusWidget() == m_form->menuBar(); }, 1000));
-             UserInput::keyClick(m_form->windowHandle(), Qt::Key_Escape);
+             QTest::keyClick(m_form->windowHandle(), Qt::Key_Escape);
          }},
     };
     for (const auto& [name, leaveAndComeBack] : ways) {
@@ -212,8 +212,8 @@ TEST_F(ScreenReader, TheGridTakingTheFocusFocusesItsCurrentCellLast) {
 TEST_F(ScreenReader, ShiftArrowsSelectARangeAndTellWhichCellsJoinedAndLeft) {
     grid()->setCurrentCell(2, 2);
     m_events.clear();
-    UserInput::keyClick(grid(), Qt::Key_Right, Qt::ShiftModifier);
-    UserInput::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
     QAccessibleTableInterface* cells = table()->tableInterface();
     EXPECT_EQ(cells->selectedCellCount(), 4);
     EXPECT_EQ(placesOf(cells->selectedCells()),
@@ -230,7 +230,7 @@ TEST_F(ScreenReader, ShiftArrowsSelectARangeAndTellWhichCellsJoinedAndLeft) {
     EXPECT_TRUE(focusedCells().empty()) << "the current cell stays where it was";
 
     m_events.clear();
-    UserInput::keyClick(grid(), Qt::Key_Left);
+    QTest::keyClick(grid(), Qt::Key_Left);
     EXPECT_EQ(cells->selectedCellCount(), 1);
     std::vector<QPoint> left;
     for (const AccessibleEvents::Event& e : m_events.of(QAccessible::SelectionRemove)) {
@@ -240,7 +240,7 @@ TEST_F(ScreenReader, ShiftArrowsSelectARangeAndTellWhichCellsJoinedAndLeft) {
 
     // A whole column: every row that scrolls.
     grid()->setCurrentCell(4, 1);
-    UserInput::keyClick(grid(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(grid(), Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(cells->selectedCellCount(), 33 * 38);
     EXPECT_EQ(cells->selectedColumnCount(), 33);
     EXPECT_TRUE(cells->isColumnSelected(4));
@@ -273,7 +273,7 @@ TEST_F(ScreenReader, TheEditorIsTheCurrentCellsEditableText) {
     QAccessibleInterface* edited = cell(3, 2);
     EXPECT_EQ(edited->childCount(), 0);
     m_events.clear();
-    UserInput::keyClick(grid(), '7');
+    QTest::keyClick(grid(), '7');
     ASSERT_TRUE(grid()->isEditorOpen());
 
     ASSERT_EQ(edited->childCount(), 1);
@@ -322,7 +322,7 @@ TEST_F(ScreenReader, TheEditorIsTheCurrentCellsEditableText) {
 
     // Esc puts the old text back and tells the cell's name again.
     m_events.clear();
-    UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     settle();
     EXPECT_FALSE(grid()->isEditorOpen());
     EXPECT_EQ(edited->childCount(), 0);
@@ -345,7 +345,7 @@ TEST_F(ScreenReader, Edit1IsNamedByItsLabel) {
 
     // Tabbed to, Edit1 tells of its focus before its text, so a screen reader reads it.
     m_events.clear();
-    UserInput::keyClick(grid(), Qt::Key_Tab);
+    QTest::keyClick(grid(), Qt::Key_Tab);
     settle();
     ASSERT_EQ(QApplication::focusWidget(), edit1());
     const std::vector<AccessibleEvents::Event>& all = m_events.events();

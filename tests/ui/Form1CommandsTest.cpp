@@ -1,14 +1,13 @@
 // The window's commands, driven from outside as a person would use them.
 #include "tests/support/FileBytes.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
-#include "tests/ui/QuestionBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -44,12 +43,12 @@ TEST_F(Commands, TypicalUseOpensCalculatesAndCopies) {
     EXPECT_EQ(shown[0].nameFilters, QStringList{QStringLiteral("LvlTypes.txt (LvlTypes.txt)")});
 
     grid()->setFocus();
-    UserInput::keyClick(grid(), Qt::Key_Down);
+    QTest::keyClick(grid(), Qt::Key_Down);
     ASSERT_EQ(grid()->row(), 2);
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
-    UserInput::mouseClick(button("Copy1"), Qt::LeftButton);
+    QTest::mouseClick(button("Copy1"), Qt::LeftButton);
     EXPECT_EQ(QApplication::clipboard()->text(), maskText(masks[1]));
     EXPECT_EQ(edit1()->selectedText(), edit1()->text());
     EXPECT_TRUE(boxes().empty());
@@ -63,18 +62,18 @@ struct CommandWay {
 TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
     openTable(writeTable(QStringLiteral("LvlTypes.txt"), masks));
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { QTest::mouseClick(t.button("Calc1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CalcQuorvel1"); }},
         {"Ctrl+Alt+C",
          [](Commands& t) {
-             UserInput::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+             QTest::keyClick(t.grid(), Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int row = 1;
     for (const CommandWay& way : ways) {
         SCOPED_TRACE(way.name);
         grid()->setFocus();
-        UserInput::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
         ++row;
         ASSERT_EQ(grid()->row(), row);
         edit1()->clear();
@@ -85,11 +84,11 @@ TEST_F(Commands, CalcByButtonMenuAndShortcutGiveTheCurrentRowsMask) {
 
 TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
     const std::vector<CommandWay> ways{
-        {"button", [](Commands& t) { UserInput::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
+        {"button", [](Commands& t) { QTest::mouseClick(t.button("Copy1"), Qt::LeftButton); }},
         {"menu item", [](Commands& t) { t.triggerAction("CopyQuorvel1"); }},
         {"Ctrl+Alt+D",
          [](Commands& t) {
-             UserInput::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+             QTest::keyClick(t.grid(), Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
          }},
     };
     int n = 0;
@@ -98,7 +97,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
         const QString typed = QStringLiteral("typed %1").arg(++n);
         edit1()->clear();
         edit1()->setFocus();
-        UserInput::keyClicks(edit1(), typed);
+        QTest::keyClicks(edit1(), typed);
         grid()->setFocus();
         QApplication::clipboard()->clear();
         way.run(*this);
@@ -108,7 +107,7 @@ TEST_F(Commands, CopyByButtonMenuAndShortcutCopyWhatEdit1Holds) {
 }
 
 TEST_F(Commands, CalcBeforeAnyLoadShowsMinusOne) {
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), QStringLiteral("-1"));
 }
 
@@ -117,15 +116,15 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
     for (bool locked : {true, false}) {
         SCOPED_TRACE(locked ? "lock on" : "lock off");
         grid()->setFocus();
-        UserInput::keyClick(grid(), Qt::Key_Down);
-        UserInput::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
+        QTest::keyClick(grid(), Qt::Key_Down);
         ASSERT_EQ(grid()->row(), 3);
         checkBox1()->click();
         EXPECT_EQ(checkBox1()->isChecked(), locked);
         EXPECT_EQ(grid()->fixedCols(), locked ? 2 : 1);
         EXPECT_EQ(grid()->row(), 1);
         EXPECT_EQ(grid()->col(), locked ? 2 : 1);
-        UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
         EXPECT_EQ(edit1()->text(), maskText(masks[0]));
     }
 }
@@ -134,19 +133,19 @@ TEST_F(Commands, SwitchingTheLockMakesRowOneCurrent) {
 void editBitCell(Commands& t, int row, int bit, const QString& text) {
     platform::StringGrid* grid = t.grid();
     grid->setFocus();
-    UserInput::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Home, Qt::ControlModifier);
     for (int r = 1; r < row; ++r) {
-        UserInput::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Down);
     }
     for (int c = 1; c < 3 + bit; ++c) {
-        UserInput::keyClick(grid, Qt::Key_Right);
+        QTest::keyClick(grid, Qt::Key_Right);
     }
     ASSERT_EQ(grid->col(), 3 + bit);
     // The first character opens the editor, which then has the focus.
-    UserInput::keyClick(grid, text.at(0).toLatin1());
+    QTest::keyClick(grid, text.at(0).toLatin1());
     ASSERT_TRUE(grid->isEditorOpen());
-    UserInput::keyClicks(QApplication::focusWidget(), text.mid(1));
-    UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_FALSE(grid->isEditorOpen());
 }
 
@@ -158,7 +157,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
 
     editBitCell(*this, 1, 1, QStringLiteral("1")); // row 1 holds 0b101: set bit 1
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("1"));
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0] | 2U));
     // Choosing the item again changes nothing.
     triggerAction("EditLvlTypestxt1");
@@ -167,7 +166,7 @@ TEST_F(Commands, EditsFeedCalcAndTheNextOpenDiscardsThem) {
     openTable(path);
     EXPECT_EQ(grid()->cellText(4, 1), QStringLiteral("0"));
     grid()->setCurrentCell(1, 1);
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 
@@ -188,22 +187,22 @@ TEST_F(Commands, OpenClosesTheEditorAndNothingOfTheEarlierFileSurvives) {
         triggerAction("EditLvlTypestxt1");
         grid()->setFocus();
         grid()->setCurrentCell(3, 1); // bit 0 of the first table's row 1: "1"
-        UserInput::keyClick(grid(), Qt::Key_7);
+        QTest::keyClick(grid(), Qt::Key_7);
         ASSERT_TRUE(grid()->isEditorOpen());
 
         m_dialogs.setNextAnswer(second);
-        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);
         ASSERT_EQ(m_form->windowTitle(),
                   QStringLiteral("Calc Quorvel  ") + QDir::toNativeSeparators(second));
         EXPECT_FALSE(grid()->isEditorOpen());
         EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
 
-        UserInput::keyClick(QApplication::focusWidget(), after.key);
+        QTest::keyClick(QApplication::focusWidget(), after.key);
         if (grid()->isEditorOpen()) {
-            UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         }
         EXPECT_EQ(grid()->cellText(3, 1), QStringLiteral("0"));
-        UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+        QTest::mouseClick(button("Calc1"), Qt::LeftButton);
         EXPECT_EQ(edit1()->text(), maskText(otherMasks[0]));
     }
     EXPECT_TRUE(boxes().empty());
@@ -228,7 +227,7 @@ TEST_F(Commands, SaveAndSaveAsWriteTheTextAsLoadedNeverTheEdits) {
     // A later Save still goes to the file that was opened, once asked whether it may write
     // over the change made behind the window's back.
     writeBytes(path, "changed behind the window's back");
-    EXPECT_TRUE(test::answerQuestion(QMessageBox::Yes, [&] { triggerAction("SaveS1"); }).asked);
+    EXPECT_TRUE(answerQuestion(true, [&] { triggerAction("SaveS1"); }).asked);
     EXPECT_EQ(fileBytes(path), loaded);
     EXPECT_EQ(fileBytes(copy), loaded);
     EXPECT_TRUE(boxes().empty());
@@ -266,7 +265,7 @@ TEST_F(Commands, FailedOpenShowsTheErrorAndKeepsTheGrid) {
     EXPECT_EQ(grid()->cellText(1, 1), QStringLiteral("Level2"));
 
     // The window goes on working.
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[0]));
 }
 

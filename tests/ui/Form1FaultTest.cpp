@@ -1,10 +1,10 @@
 // A failed command leaves the window usable for the next one.
 #include "tests/support/FileBytes.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 namespace quorvel {
 namespace {
@@ -32,7 +32,7 @@ TEST_F(Faults, AFailedSaveShowsTheErrorAndTheNextCalcAndSaveWork) {
     EXPECT_EQ(fileBytes(path), loaded);
 
     grid()->setCurrentCell(1, 2);
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
 
     // Save still goes to the file that was opened, and gets there.

@@ -1,9 +1,8 @@
 #include "tests/ui/Form1Fixture.h"
 
-#include "tests/support/UserInput.h"
-
 #include <QApplication>
 #include <QFile>
+#include <QTest>
 
 namespace quorvel {
 
@@ -20,7 +19,20 @@ void Form1Fixture::TearDown() {
 
 void Form1Fixture::waitUntilActive() {
     m_form->activateWindow();
-    ASSERT_TRUE(UserInput::waitForWindowActive(m_form.get()));
+#ifdef _WIN32
+    // The headless platform of Qt for Windows (minimal, in a Qt built without FreeType)
+    // queues the window system's activation and hands it on only when a window is next
+    // shown or hidden, which after a modal box has closed may never come: the application
+    // is told at once, as that event would tell it.
+    QApplication::setActiveWindow(m_form.get());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_form->isActiveWindow(); }));
+#else
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_form.get()));
+#endif
+    // What the widgets do on the activation comes as posted events of their own (a line edit
+    // deselects what it shows without the focus); a person's first key or click comes
+    // after them.
+    QCoreApplication::processEvents();
 }
 
 QAction* Form1Fixture::action(const char* name) const {
@@ -69,6 +81,18 @@ QString Form1Fixture::maskText(std::uint32_t mask) {
 void Form1Fixture::openTable(const QString& path) {
     m_dialogs.setNextAnswer(path);
     triggerAction("OpenO1");
+}
+
+test::Question Form1Fixture::answerQuestion(bool yes, const std::function<void()>& start) {
+    const std::size_t before = m_boxes.questions().size();
+    m_boxes.setQuestionAnswer(yes);
+    start();
+    m_boxes.setQuestionAnswer(std::nullopt);
+    if (m_boxes.questions().size() == before) {
+        return {};
+    }
+    const platform::MessageBoxRequest& asked = m_boxes.questions()[before];
+    return {true, asked.caption, asked.text};
 }
 
 platform::StringGrid* Form1Fixture::grid() const {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/FileDialogTestGuard.h"
-#include "platform/MessageBoxTestGuard.h"
 #include "platform/grid/StringGrid.h"
+#include "tests/support/FileDialogTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 #include "ui/Unit1.h"
 
 #include <QAction>
@@ -11,12 +11,24 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace quorvel {
+
+namespace test {
+
+// What a question asked before it was answered; asked false when none came.
+struct Question {
+    bool asked = false;
+    QString caption;
+    QString text;
+};
+
+} // namespace test
 
 // A fresh main window for every test, shown and active, with the file dialogs answered
 // and the message boxes recorded by the test instead of a user.
@@ -46,6 +58,9 @@ public:
     QPushButton* button(const char* name) const;
     QCheckBox* checkBox1() const;
     const std::vector<platform::MessageBoxRequest>& boxes() const { return m_boxes.requests(); }
+    // Runs start (a command that may ask a question, as Save does) with Yes, or No, as the
+    // answer to its questions; what the first one asked.
+    test::Question answerQuestion(bool yes, const std::function<void()>& start);
 
     QTemporaryDir m_dir;
     platform::FileDialogTestGuard m_dialogs;

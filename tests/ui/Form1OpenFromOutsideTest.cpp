@@ -1,6 +1,5 @@
 // Tables opened from outside the window: named on the command line or dropped on it.
 #include "platform/FilePath.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 #include "ui/StartUp.h"
 
@@ -8,6 +7,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <functional>
@@ -76,7 +76,7 @@ protected:
     }
 
     bool waitForTitle(const QString& title) {
-        return UserInput::waitFor([&] { return m_form->windowTitle() == title; }, 2000);
+        return QTest::qWaitFor([&] { return m_form->windowTitle() == title; }, 2000);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(OpenFromOutside, TheCommandLineOpensItsTableAsFileOpenWould) {
         << m_form->windowTitle().toStdString();
     EXPECT_EQ(grid()->cellText(1, 2), QStringLiteral("Level3"));
     grid()->setCurrentCell(1, 2);
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), maskText(masks[1]));
     EXPECT_TRUE(boxes().empty());
 
@@ -115,7 +115,7 @@ TEST_F(OpenFromOutside, ATableThatCannotBeOpenedEndsInTheErrorBox) {
     openTable(path);
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     startWith(missing);
-    ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].caption, QStringLiteral("Quorvel"));
     EXPECT_EQ(boxes()[0].text,
               QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
@@ -149,7 +149,7 @@ TEST_F(OpenFromOutside, AFileDroppedAnywhereOnTheWindowOpens) {
 TEST_F(OpenFromOutside, ADroppedFileThatCannotBeOpenedEndsInTheErrorBox) {
     const QString missing = m_dir.filePath(QStringLiteral("missing.txt"));
     ASSERT_TRUE(drop(grid()->viewport(), *filesDragged({missing})));
-    ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].text,
               QStringLiteral("Cannot open file %1.").arg(QDir::toNativeSeparators(missing)));
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Calc Quorvel"));
@@ -197,7 +197,7 @@ TEST_F(OpenFromOutside, OnlyASingleLocalFileIsTaken) {
         EXPECT_FALSE(drop(grid()->viewport(), *data)) << data->formats().join(u',').toStdString();
     }
     // A drop opens its file once the drop is over: give refused ones the time to show.
-    UserInput::waitFor([] { return false; }, 50);
+    QTest::qWait(50);
     EXPECT_EQ(m_form->windowTitle(), QStringLiteral("Quorvel Calc"));
     // Text still drops into Edit1 as into any edit box.
     EXPECT_TRUE(drop(edit1(), text));
@@ -318,7 +318,7 @@ TEST_F(SystemPaths, ANameThatIsNoUtf8OpensAndSavesItsOwnFile) {
 
     // One that names no file is named in the error box as the caption would name it.
     startWith(m_base + "/caf\xe8.txt");
-    ASSERT_TRUE(UserInput::waitFor([&] { return !boxes().empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes().empty(); }, 2000));
     EXPECT_EQ(boxes()[0].text, QStringLiteral("Cannot open file %1.")
                                    .arg(QString::fromStdString(m_base + "/caf\\xe8.txt")));
 }

@@ -4,7 +4,6 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/ui/Form1Fixture.h"
-#include "tests/ui/QuestionBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +12,6 @@
 namespace quorvel {
 namespace {
 
-using test::answerQuestion;
 using test::fileBytes;
 
 class Form1SaveTest : public Form1Fixture {
@@ -33,8 +31,7 @@ protected:
         file.write(m_changed);
     }
 
-    // The shortcut goes to the active window, which the main window is again once a box
-    // has closed.
+    // The shortcut goes to the active window.
     void pressCtrlS() {
         waitUntilActive();
         QTest::keyClick(m_form.get(), Qt::Key_S, Qt::ControlModifier);
@@ -47,20 +44,20 @@ protected:
 
 TEST_F(Form1SaveTest, CtrlSAsksBeforeItWritesOverAnotherProgramsChange) {
     changeBehindTheWindowsBack();
-    const test::Question no = answerQuestion(QMessageBox::No, [&] { pressCtrlS(); });
+    const test::Question no = answerQuestion(false, [&] { pressCtrlS(); });
     ASSERT_TRUE(no.asked);
     EXPECT_EQ(no.caption, QStringLiteral("Quorvel"));
     EXPECT_TRUE(no.text.contains(QDir::toNativeSeparators(m_path))) << no.text.toStdString();
     EXPECT_EQ(fileBytes(m_path), m_changed);
 
     // Asked again, and Yes writes the table as loaded over the change.
-    const test::Question yes = answerQuestion(QMessageBox::Yes, [&] { pressCtrlS(); });
+    const test::Question yes = answerQuestion(true, [&] { pressCtrlS(); });
     EXPECT_TRUE(yes.asked);
     EXPECT_EQ(fileBytes(m_path), m_loaded);
     EXPECT_TRUE(boxes().empty());
 
     // What the window wrote itself is no change of another's: the next Save asks nothing.
-    const test::Question again = answerQuestion(QMessageBox::No, [&] { pressCtrlS(); });
+    const test::Question again = answerQuestion(false, [&] { pressCtrlS(); });
     EXPECT_FALSE(again.asked);
     EXPECT_EQ(fileBytes(m_path), m_loaded);
 }
@@ -68,7 +65,7 @@ TEST_F(Form1SaveTest, CtrlSAsksBeforeItWritesOverAnotherProgramsChange) {
 TEST_F(Form1SaveTest, SaveAsReplacesAChangedTableWithoutAQuestion) {
     changeBehindTheWindowsBack();
     m_dialogs.setNextAnswer(m_path);
-    const test::Question asked = answerQuestion(QMessageBox::No, [&] { triggerAction("SaveAs1"); });
+    const test::Question asked = answerQuestion(false, [&] { triggerAction("SaveAs1"); });
     EXPECT_FALSE(asked.asked);
     EXPECT_EQ(fileBytes(m_path), m_loaded);
     EXPECT_TRUE(boxes().empty());

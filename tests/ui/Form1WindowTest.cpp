@@ -1,6 +1,5 @@
 // The window as it looks and answers the keyboard: controls, places, menu, drawing.
 #include "platform/ShortCutCode.h"
-#include "tests/support/UserInput.h"
 #include "tests/ui/Form1Fixture.h"
 
 #include <QApplication>
@@ -10,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 #include <cmath>
 
@@ -102,7 +102,7 @@ TEST_F(Window, GridFillsTheWindowAbovePanel1AsItIsResized) {
     for (int width : {layout.scaled(587), 400, 900, 1200, 2400}) {
         SCOPED_TRACE(width);
         m_form->resize(width, m_form->height() + 40);
-        ASSERT_TRUE(UserInput::waitFor([&] { return m_form->centralWidget()->width() == width; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->centralWidget()->width() == width; }));
         QWidget* client = m_form->centralWidget();
         EXPECT_EQ(panel->geometry(),
                   QRect(0, client->height() - layout.scaled(29), width, layout.scaled(29)));
@@ -161,7 +161,7 @@ TEST_F(Window, TabGoesThroughTheControlsInTheirOrder) {
                             QStringLiteral("MyGrid")};
     ASSERT_EQ(QApplication::focusWidget(), grid());
     for (const QString& next : order) {
-        UserInput::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
     }
@@ -191,10 +191,10 @@ TEST_F(Window, MenuLevelsCarryTheirAccessKeys) {
 }
 
 TEST_F(Window, AltEOpensTheEditMenu) {
-    UserInput::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(m_form.get(), Qt::Key_E, Qt::AltModifier);
     auto* menu = m_form->findChild<QMenu*>(QStringLiteral("EditT1"));
     ASSERT_NE(menu, nullptr);
-    EXPECT_TRUE(UserInput::waitFor([menu] { return menu->isVisible(); }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 1000));
     menu->close();
 }
 
@@ -273,7 +273,7 @@ TEST_F(Window, AnAmpersandInACellIsDrawnAsAnAccessKeyMark) {
     EXPECT_NE(markedCell, plain);
     // The mask sees the stored "&0", which is not "0": only bit 0 is set.
     grid()->setCurrentCell(1, 3);
-    UserInput::mouseClick(button("Calc1"), Qt::LeftButton);
+    QTest::mouseClick(button("Calc1"), Qt::LeftButton);
     EXPECT_EQ(edit1()->text(), QStringLiteral("1"));
 }
 

@@ -27,12 +27,7 @@ if [ "${1:-}" = --inside ]; then
         import -window root "$work/failure.png" 2>/dev/null || true
         exit 1
     }
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.1
-    done
+    start_openbox "$work" || fail "no window manager to read the window under"
     # What a screen reader does as it starts: the toolkits then offer their objects.
     for property in IsEnabled ScreenReaderEnabled; do
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
@@ -57,12 +52,7 @@ if [ "${1:-}" = --inside ]; then
     "$python" "$here/atspi-reader.py" "$window" || fail "a screen reader does not read the window as it should"
     import -window root "$work/quorvel-window.png"
     xdotool key --clearmodifiers ctrl+q
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end on Ctrl+Q"
-    wait "$app_pid" || fail "the program ended with status $?"
+    wait_for_exit "$app_pid"
     app_pid=""
     exit 0
 fi

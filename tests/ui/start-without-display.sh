@@ -36,13 +36,28 @@ start -- "$work/LvlTypes.txt"
 command=$quorvel
 case $command in *[!A-Za-z0-9_./+-]*) command="'${command//\'/\'\\\'\'}'" ;; esac
 expected="quorvel: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set.
-To run it anyway: QT_QPA_PLATFORM=offscreen $command (headless, nothing shown), or xvfb-run $command (on a virtual display)."
+To run it anyway, with nothing shown and until Ctrl+C ends it: QT_QPA_PLATFORM=offscreen $command (headless), or xvfb-run -a $command (on a virtual display)."
 [ "$status" -eq 1 ] || fail "ended with status $status, expected 1"
 [ "$err" = "$expected" ] || fail "said:
 $err
 expected:
 $expected"
 [ ! -s "$work/out" ] || fail "wrote on standard output: $(cat "$work/out")"
+
+# Each command the text offers starts the program (xvfb-run is there: the start command
+# installs it), which then runs until Ctrl+C ends it.
+offered=$(sed -n 's/^To run it anyway, [^:]*: \(.*\) (headless), or \(.*\) (on a virtual display)\.$/\1\n\2/p' <<<"$err")
+[ "$(wc -l <<<"$offered")" -eq 2 ] || fail "the text offers no two commands: $err"
+while IFS= read -r command_line; do
+    echo "-- offered: $command_line"
+    status=0
+    # The words as a shell would take them from the text, run for three seconds (xvfb-run
+    # leaves its folder of the display's key behind when Ctrl+C ends it: in WORKDIR).
+    eval "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=\"\$work\" timeout -s INT -k 5 3 env $command_line" \
+        </dev/null >"$work/offered.out" 2>&1 || status=$?
+    [ "$status" -eq 124 ] ||
+        fail "'$command_line' ended with status $status before Ctrl+C: $(cat "$work/offered.out")"
+done <<<"$offered"
 
 # A platform that no toolkit has: the toolkit's own message names it.
 for named in "QT_QPA_PLATFORM=quorvel-nosuch --" "-- -platform quorvel-nosuch"; do

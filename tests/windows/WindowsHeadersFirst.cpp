@@ -1,7 +1,7 @@
 // <windows.h> before our headers: its MessageBox macro must not rename our class here
 // (a renamed class would not link against the platform library).
 #include "platform/MessageBox.h"
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,7 +1,7 @@
 // Our headers before <windows.h>: the later include must not turn the uses of our class
 // into a name Windows made up.
 #include "platform/MessageBox.h"
-#include "platform/MessageBoxTestGuard.h"
+#include "tests/support/MessageBoxTestGuard.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

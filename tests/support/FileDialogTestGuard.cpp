@@ -1,13 +1,18 @@
-#include "platform/FileDialogTestGuard.h"
+#include "tests/support/FileDialogTestGuard.h"
+
+#include "tests/support/TestDialogAnswerer.h"
 
 #include <stdexcept>
 #include <utility>
 
 namespace quorvel::platform {
 
-FileDialogTestGuard::FileDialogTestGuard() : m_previous(std::exchange(current(), this)) {}
+FileDialogTestGuard::FileDialogTestGuard() : m_previous(std::exchange(current(), this)) {
+    TestDialogAnswerer::guardBegins();
+}
 
 FileDialogTestGuard::~FileDialogTestGuard() {
+    TestDialogAnswerer::guardEnds();
     current() = m_previous;
 }
 

@@ -27,7 +27,7 @@ public:
     // What each answered showing would have shown, in order.
     const std::vector<FileDialogRequest>& requests() const { return m_requests; }
 
-    // The dialog's side: the guard in force, or none.
+    // The answerer's side (TestDialogAnswerer): the guard in force, or none.
     static FileDialogTestGuard* active();
     // Records request and hands out the next answer; throws std::logic_error when none is
     // left.
