@@ -1,51 +1,22 @@
 #include "table/ShownText.h"
 
+#include "table/rtf/Utf8.h"
+
 #include <cstddef>
 
 namespace quorvel {
 
 namespace {
 
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // The length of the UTF-8 character at text[at], or 0 when no character begins there:
 // a stray continuation byte, a sequence cut short, an overlong form, a surrogate, or a
 // value past U+10FFFF.
 std::size_t characterLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    unsigned char least = 0x80; // the range of the second byte, which rules out the
-    unsigned char most = 0xBF;  // overlong forms, surrogates and values too large
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        least = lead == 0xE0 ? 0xA0 : 0x80;
-        most = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        least = lead == 0xF0 ? 0x90 : 0x80;
-        most = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() - at < length) {
-        return 0;
-    }
-    const auto second = static_cast<unsigned char>(text[at + 1]);
-    if (second < least || second > most) {
-        return 0;
-    }
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!isContinuation(static_cast<unsigned char>(text[at + i]))) {
-            return 0;
-        }
-    }
-    return length;
+    char32_t c = 0;
+    const std::size_t rest = text.size() - at;
+    const std::size_t length =
+        utf8::decode(reinterpret_cast<const unsigned char*>(text.data() + at), rest, c);
+    return length > rest ? 0 : length;
 }
 
 bool isControl(std::string_view character) {

@@ -1,6 +1,7 @@
 #include "table/UnicodeReader.h"
 
 #include "table/files/TableError.h"
+#include "table/rtf/Utf8.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,50 +19,13 @@ bool isLowSurrogate(char32_t u) {
     return u >= 0xDC00 && u <= 0xDFFF;
 }
 
-// How many bytes of UTF-8 from in[0] on, of which size are there, make one character, 0
-// when they begin none; more than size when they may, cut at the end. The bounds of the
-// second byte keep out overlong forms, surrogates and values past U+10FFFF.
-std::size_t utf8Character(const unsigned char* in, std::size_t size, char32_t& c) {
-    const unsigned char lead = in[0];
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == size) {
-            return length; // cut: the rest may follow
-        }
-        const unsigned char next = in[i];
-        if (next < low || next > high) {
-            return 0;
-        }
-        low = 0x80;
-        high = 0xBF;
-        c = (c << 6) | (next & 0x3F);
-    }
-    return length;
-}
-
 // How many of the bytes from in[0] on begin a character of UTF-8 that is not there whole:
 // one "?" stands for them, as for one byte that begins none.
 std::size_t utf8Stretch(const unsigned char* in, std::size_t size) {
     char32_t c = 0;
     std::size_t taken = 1;
     while (taken < size && taken < 4) {
-        if (utf8Character(in, taken + 1, c) <= taken) {
+        if (utf8::decode(in, taken + 1, c) <= taken) {
             break;
         }
         ++taken;
@@ -172,7 +136,7 @@ std::size_t UnicodeReader::readUtf8(std::size_t size, bool last) {
             continue;
         }
         char32_t c = 0;
-        const std::size_t length = utf8Character(in + at, size - at, c);
+        const std::size_t length = utf8::decode(in + at, size - at, c);
         if (length > size - at && !last) {
             break; // the rest of it begins the next piece
         }
@@ -183,12 +147,7 @@ std::size_t UnicodeReader::readUtf8(std::size_t size, bool last) {
             continue;
         }
         at += length;
-        if (c >= 0x10000) {
-            unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            unit(static_cast<char16_t>(c));
-        }
+        character(c);
     }
     return at;
 }
@@ -208,12 +167,7 @@ std::size_t UnicodeReader::readUtf32(std::size_t size, bool last) {
         if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
             throw TableError::failedToLoad();
         }
-        if (c >= 0x10000) {
-            unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-        } else {
-            unit(static_cast<char16_t>(c));
-        }
+        character(c);
     }
     return at;
 }

@@ -47,6 +47,15 @@ private:
     std::size_t readUtf32(std::size_t size, bool last);
 
     // A unit of UTF-16 decoded from UTF-8 or UTF-32, converted with the others in a batch.
+    // One character as its one or two UTF-16 units.
+    void character(char32_t c) {
+        if (c >= 0x10000) {
+            unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            unit(static_cast<char16_t>(c));
+        }
+    }
     void unit(char16_t u) {
         if (m_unitCount == UnitBatch) {
             flushUnits();

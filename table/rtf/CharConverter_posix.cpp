@@ -1,5 +1,6 @@
 #include "table/rtf/CharConverter.h"
 #include "table/rtf/DoubleByteCodes.h"
+#include "table/rtf/Utf8.h"
 
 #include <array>
 #include <cerrno>
@@ -116,23 +117,6 @@ CharConverter::Result unknownDoubleByte(unsigned codePage, std::string_view byte
         return Result::Done;
     }
     return Result::Lacking;
-}
-
-// The length of the UTF-8 character that lead begins; 0 for a byte that begins none.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
 }
 
 // Copies the 7-bit units that in begins with, of at most size, to out as bytes, sixteen at
@@ -294,7 +278,7 @@ std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
             ++at;
             continue;
         }
-        const std::size_t length = utf8Length(lead);
+        const std::size_t length = utf8::lengthOf(lead);
         if (length != 0 && text.size() - at < length) {
             break; // cut at the end: the next piece begins with it
         }

@@ -1,5 +1,6 @@
 #include "table/rtf/CharConverter.h"
 #include "table/rtf/DoubleByteCodes.h"
+#include "table/rtf/Utf8.h"
 
 #include <algorithm>
 #include <windows.h>
@@ -7,23 +8,6 @@
 namespace quorvel {
 
 namespace {
-
-// How many bytes a UTF-8 character has that begins with lead; 0 for no lead byte.
-std::size_t utf8Length(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
-    }
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 2;
-    }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 3;
-    }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 4;
-    }
-    return 0;
-}
 
 // GB18030, whose characters of four bytes the system converts only whole.
 constexpr unsigned GB18030 = 54936;
@@ -78,7 +62,7 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
     }
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (codePage == CP_UTF8) {
-        const std::size_t length = utf8Length(lead);
+        const std::size_t length = utf8::lengthOf(lead);
         if (length == 0) {
             return Result::Invalid;
         }
@@ -197,7 +181,7 @@ std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
             --lead;
         }
         if (lead > 0 &&
-            utf8Length(static_cast<unsigned char>(text[lead - 1])) > text.size() - (lead - 1)) {
+            utf8::lengthOf(static_cast<unsigned char>(text[lead - 1])) > text.size() - (lead - 1)) {
             whole = lead - 1;
         }
     } else {
