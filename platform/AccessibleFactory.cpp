@@ -1,6 +1,8 @@
 #include "platform/AccessibleFactory.h"
 
 #include "platform/JpegPicture.h"
+#include "platform/LineEditAccessible.h"
+#include "platform/MenuItemAccessible.h"
 #include "platform/grid/GridAccessible.h"
 #include "platform/grid/GridEditorAccessible.h"
 #include "platform/grid/GridInplaceEditor.h"
@@ -8,6 +10,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
+#include <QLineEdit>
 
 namespace quorvel::platform {
 
@@ -24,6 +28,15 @@ QAccessibleInterface* platformInterface(const QString& className, QObject* objec
     if (className == QLatin1StringView(JpegPicture::staticMetaObject.className())) {
         // Its name, which says what it shows, is the widget's accessible name.
         return new QAccessibleWidget(static_cast<JpegPicture*>(object), QAccessible::Graphic);
+    }
+    // Every line edit, the dialogs' too, reads its whole text.
+    if (className == QLatin1StringView(QLineEdit::staticMetaObject.className())) {
+        return new LineEditAccessible(static_cast<QLineEdit*>(object));
+    }
+    // Menu items give their keys in the accessibility bus's form; an action in no menu is
+    // the toolkit's.
+    if (className == QLatin1StringView(QAction::staticMetaObject.className())) {
+        return MenuItemAccessible::create(static_cast<QAction*>(object));
     }
     return nullptr;
 }

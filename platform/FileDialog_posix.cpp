@@ -1,5 +1,6 @@
 // The toolkit's own file dialog, which Linux desktops show for a Qt program.
 #include "platform/FileDialog.h"
+#include "platform/FileDialogAccessibility.h"
 #include "platform/FilePath.h"
 
 #include <QDir>
@@ -50,6 +51,7 @@ bool FileDialog::runDialog(const FileDialogRequest& shown) {
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters(shown.nameFilters);
     dialog.selectFile(shown.initialName);
+    FileDialogAccessibility::attach(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }

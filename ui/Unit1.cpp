@@ -1,5 +1,6 @@
 #include "ui/Unit1.h"
 
+#include "platform/AnnouncementAccessible.h"
 #include "platform/Application.h"
 #include "platform/Command.h"
 #include "platform/FilePath.h"
@@ -388,6 +389,8 @@ void TForm1::MyGridDrawCell(QPainter& canvas, int col, int row, const QRect& rec
 
 void TForm1::Calc1Click() {
     Edit1->setText(QString::number(RowMask(m_document.MyGrid(), MyGrid->row())));
+    // The eye sees the mask at once, wherever the focus is; a screen reader hears it so.
+    platform::AnnouncementAccessible::announce(Edit1, Label1->text() + u' ' + Edit1->text());
 }
 
 void TForm1::Copy1Click() {

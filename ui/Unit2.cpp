@@ -96,6 +96,12 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, DialogFrame) {
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     OKButton->setFocus();
+
+    // A screen reader says the dialog's name as it opens, and of its text only the
+    // sentences; the caption alone would leave out what the eye reads first.
+    setAccessibleName(QStringLiteral("%1 %2, %3, picture: %4")
+                          .arg(windowTitle(), ProductName->text(), Version->text(),
+                               ProgramIcon->accessibleName()));
 }
 
 void TAboutBox::placeLabel(QLabel* label, int left, int top) {

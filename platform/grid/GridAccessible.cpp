@@ -1,10 +1,12 @@
 #include "platform/grid/GridAccessible.h"
 
+#include "platform/AnnouncementAccessible.h"
 #include "platform/grid/GridCellAccessible.h"
 #include "platform/grid/GridInplaceEditor.h"
 #include "platform/grid/StringGrid.h"
 
 #include <QStringList>
+#include <utility>
 
 namespace quorvel::platform {
 
@@ -53,12 +55,19 @@ QAccessibleInterface* GridAccessible::cell(int col, int row) const {
 
 // Events -------------------------------------------------------------------------------
 
-void GridAccessible::currentCellMoved(StringGrid* grid) {
-    if (!QAccessible::isActive() || !grid->hasFocus()) {
+void GridAccessible::currentCellMoved(StringGrid* grid, QPoint from) {
+    if (!QAccessible::isActive()) {
         return;
     }
     GridAccessible* table = of(grid);
     if (table == nullptr) {
+        return;
+    }
+    const QPoint to(grid->col(), grid->row());
+    const bool alongRow = grid->hasFocus() && from.y() == to.y() && from.x() != to.x();
+    // Told before the focus, so that the reader has the description when it reads the cell.
+    table->tellRowAt(alongRow ? to : QPoint(-1, -1));
+    if (!grid->hasFocus()) {
         return;
     }
     QAccessibleEvent event(grid, QAccessible::Focus);
@@ -66,7 +75,7 @@ void GridAccessible::currentCellMoved(StringGrid* grid) {
     QAccessible::updateAccessibility(&event);
 }
 
-void GridAccessible::selectionChanged(StringGrid* grid, QRect before) {
+void GridAccessible::selectionChanged(StringGrid* grid, QRect before, bool extended) {
     if (!QAccessible::isActive()) {
         return;
     }
@@ -92,6 +101,14 @@ void GridAccessible::selectionChanged(StringGrid* grid, QRect before) {
     }
     QAccessibleEvent event(grid, QAccessible::SelectionWithin);
     QAccessible::updateAccessibility(&event);
+    if (extended) {
+        const QString first = table->placeText(after.left(), after.top());
+        AnnouncementAccessible::announce(
+            grid, after.width() * after.height() == 1
+                      ? QStringLiteral("%1 selected").arg(first)
+                      : QStringLiteral("%1 through %2 selected")
+                            .arg(first, table->placeText(after.right(), after.bottom())));
+    }
 }
 
 void GridAccessible::cellsChanged(StringGrid* grid, QRect cells) {
@@ -104,9 +121,14 @@ void GridAccessible::cellsChanged(StringGrid* grid, QRect cells) {
     event.setFirstRow(cells.top());
     event.setLastRow(cells.bottom());
     QAccessible::updateAccessibility(&event);
-    // A screen reader may keep the names it has read: the cells it knows tell theirs anew.
+    // A screen reader may keep the names it has read: the cells it knows tell theirs anew,
+    // and the cell that says its row its description, whose headers may be others too.
     if (const GridAccessible* table = of(grid)) {
         table->tellMadeCells(QAccessible::NameChanged, cells);
+        if (cells.contains(QPoint(0, table->m_rowTold.y()))) {
+            table->tellMadeCells(QAccessible::DescriptionChanged,
+                                 QRect(table->m_rowTold, QSize(1, 1)));
+        }
     }
 }
 
@@ -136,6 +158,10 @@ void GridAccessible::rowHeadersChanged(StringGrid* grid) {
     }
     QAccessibleEvent event(grid, QAccessible::TableRowHeaderChanged);
     QAccessible::updateAccessibility(&event);
+    // The headers the cell that says its row says are others.
+    if (const GridAccessible* table = of(grid); table != nullptr && table->m_rowTold.x() >= 0) {
+        table->tellMadeCells(QAccessible::DescriptionChanged, QRect(table->m_rowTold, QSize(1, 1)));
+    }
 }
 
 void GridAccessible::sizeChanged(StringGrid* grid) {
@@ -154,6 +180,33 @@ void GridAccessible::tellMadeCells(QAccessible::Event type, QRect cells) const {
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+void GridAccessible::tellRowAt(QPoint cell) {
+    if (cell == m_rowTold) {
+        return;
+    }
+    const QPoint before = std::exchange(m_rowTold, cell);
+    for (const QPoint changed : {before, cell}) {
+        if (changed.x() >= 0) {
+            QAccessibleEvent event(grid(), QAccessible::DescriptionChanged);
+            event.setChild(indexOf(changed.x(), changed.y()));
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+}
+
+QString GridAccessible::cellDescription(int col, int row) const {
+    return QPoint(col, row) == m_rowTold ? rowDescription(row) : QString();
+}
+
+QString GridAccessible::placeText(int col, int row) const {
+    QString title = columnDescription(col);
+    if (title.isEmpty()) {
+        title = QStringLiteral("column %1").arg(col);
+    }
+    const QString header = grid()->fixedCols() > 0 ? grid()->shownText(0, row) : QString();
+    return header.isEmpty() ? title : title + u' ' + header;
 }
 
 // Children -----------------------------------------------------------------------------

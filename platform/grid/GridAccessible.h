@@ -25,13 +25,20 @@ public:
     static GridAccessible* of(StringGrid* grid);
     // The cell's interface, or nullptr outside the grid.
     QAccessibleInterface* cell(int col, int row) const;
+    // What the cell says besides its text: its row's headers, after a move along the row
+    // brought the cursor to it; else nothing.
+    QString cellDescription(int col, int row) const;
 
-    // The current cell moved, or the grid took the keyboard focus: while the grid has the
-    // focus, the cell becomes the focused object.
-    static void currentCellMoved(StringGrid* grid);
+    // The current cell moved from the cell from, or the grid took the keyboard focus (from
+    // is then the current cell): while the grid has the focus, the cell becomes the focused
+    // object. A move along a row, which a screen reader tells by the cell's column alone,
+    // gives the new cell its row's headers as its description, read with it.
+    static void currentCellMoved(StringGrid* grid, QPoint from);
     // The selected range is another one than before: each cell that joined or left it
-    // tells so, unless they are many, and the table tells that its selection changed.
-    static void selectionChanged(StringGrid* grid, QRect before);
+    // tells so, unless they are many, and the table tells that its selection changed. A
+    // range that Shift or a drag stretched (extended) is said as a whole, from its first
+    // cell to its last, each by its column's title and its row's first header.
+    static void selectionChanged(StringGrid* grid, QRect before, bool extended);
     // The cells' texts changed (a new table, an edit), in cells: left() and top() the
     // first column and row, right() and bottom() the last.
     static void cellsChanged(StringGrid* grid, QRect cells);
@@ -81,8 +88,14 @@ private:
     int indexOf(int col, int row) const;
     // Sends an event of type for each cell whose interface exists, inside cells.
     void tellMadeCells(QAccessible::Event type, QRect cells) const;
+    // The cell that carries its row's headers as its description becomes cell, (-1, -1)
+    // for none; the cells whose description changes tell so.
+    void tellRowAt(QPoint cell);
+    // A cell as a range is said: its column's title and its row's first header.
+    QString placeText(int col, int row) const;
 
     mutable QHash<QPoint, QAccessible::Id> m_cells; // (column, row) -> the cell's interface
+    QPoint m_rowTold{-1, -1};                       // the cell that says its row, if any
 };
 
 } // namespace quorvel::platform

@@ -56,10 +56,14 @@ QAccessibleInterface* GridCellAccessible::childAt(int x, int y) const {
 // What it says and where it is ----------------------------------------------------------
 
 QString GridCellAccessible::text(QAccessible::Text t) const {
-    if (!isValid() || t != QAccessible::Name) {
+    if (!isValid()) {
         return {};
     }
-    return m_grid->shownText(m_col, m_row);
+    if (t == QAccessible::Description) {
+        const GridAccessible* grid = GridAccessible::of(m_grid);
+        return grid != nullptr ? grid->cellDescription(m_col, m_row) : QString();
+    }
+    return t == QAccessible::Name ? m_grid->shownText(m_col, m_row) : QString();
 }
 
 QRect GridCellAccessible::rect() const {

@@ -11,9 +11,6 @@ class GridInplaceEditor : public QLineEdit {
 public:
     explicit GridInplaceEditor(QWidget* parent);
 
-    // Where the text cursor stands, which tells screen readers where the characters are.
-    using QLineEdit::cursorRect;
-
 signals:
     // Enter closes the edit as it stands; Esc asks for the cell's text from before.
     void closeRequested(bool restore);

@@ -274,7 +274,7 @@ void StringGrid::mouseMoveEvent(QMouseEvent* event) {
                 const QRect oldSelection = selection();
                 m_cursor.moveTo(cell, true);
                 viewport()->update();
-                cursorMoved(m_cursor.current(), oldSelection);
+                cursorMoved(m_cursor.current(), oldSelection, true);
             }
         }
         return;
@@ -343,15 +343,15 @@ void StringGrid::moveTo(QPoint cell, bool extend) {
     const QRect oldSelection = selection();
     scrollIntoView(m_cursor.moveTo(cell, extend));
     viewport()->update();
-    cursorMoved(old, oldSelection);
+    cursorMoved(old, oldSelection, extend);
 }
 
-void StringGrid::cursorMoved(QPoint old, QRect oldSelection) {
+void StringGrid::cursorMoved(QPoint old, QRect oldSelection, bool extended) {
     if (selection() != oldSelection) {
-        GridAccessible::selectionChanged(this, oldSelection);
+        GridAccessible::selectionChanged(this, oldSelection, extended);
     }
     if (m_cursor.current() != old) {
-        tellCurrentCell();
+        tellCurrentCell(old);
         emit currentCellChanged(col(), row());
     }
 }
@@ -375,7 +375,7 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
             this,
             [this] {
                 if (std::exchange(m_cellFocusPending, false)) {
-                    GridAccessible::currentCellMoved(this);
+                    GridAccessible::currentCellMoved(this, m_cursor.current());
                 }
             },
             Qt::QueuedConnection);
@@ -383,9 +383,9 @@ void StringGrid::focusInEvent(QFocusEvent* event) {
 }
 
 // Once: a screen reader that sees the same focus twice takes the later one.
-void StringGrid::tellCurrentCell() {
+void StringGrid::tellCurrentCell(QPoint old) {
     m_cellFocusPending = false;
-    GridAccessible::currentCellMoved(this);
+    GridAccessible::currentCellMoved(this, old);
 }
 
 void StringGrid::focusOutEvent(QFocusEvent* event) {

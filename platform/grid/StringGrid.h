@@ -120,10 +120,11 @@ private:
     bool isFixed(int col, int row) const;
     bool hasFocusWithin() const;
     // After the current cell or the selection may have moved from old and oldSelection:
-    // tells whoever follows them.
-    void cursorMoved(QPoint old, QRect oldSelection);
-    // The current cell is the focused object for screen readers, while the grid has the focus.
-    void tellCurrentCell();
+    // tells whoever follows them. extended: Shift or a drag stretched the selection.
+    void cursorMoved(QPoint old, QRect oldSelection, bool extended = false);
+    // The current cell, come from old, is the focused object for screen readers, while the
+    // grid has the focus.
+    void tellCurrentCell(QPoint old);
     void openEditor(const QString& text, bool selectAll);
     void closeEditor(bool restore);
     void keepCellsInRange();

@@ -30,6 +30,8 @@ void record(QAccessibleEvent* event) {
     if (QAccessibleInterface* about = event->accessibleInterface()) {
         seen.role = about->role();
         seen.name = about->text(QAccessible::Name);
+        seen.description = about->text(QAccessible::Description);
+        seen.id = QAccessible::uniqueId(about);
         if (QAccessibleTableCellInterface* cell = about->tableCellInterface()) {
             seen.column = cell->columnIndex();
             seen.row = cell->rowIndex();

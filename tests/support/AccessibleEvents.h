@@ -19,7 +19,9 @@ public:
         QObject* object;        // the widget the event names
         QAccessible::Role role; // of the object or cell the event is about
         QString name;
-        int column = -1; // a table cell's place, else -1
+        QString description{};
+        QAccessible::Id id = 0; // of the interface the event is about
+        int column = -1;        // a table cell's place, else -1
         int row = -1;
         // For a table model change, the cells it covers.
         int firstColumn = -1;

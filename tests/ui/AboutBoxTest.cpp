@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace quorvel {
@@ -184,6 +185,23 @@ TEST_F(AboutBoxTest, AScreenReaderReadsThePictureAndTheTexts) {
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text(QAccessible::Name), control<QLabel>(name)->text()) << name;
     }
+}
+
+TEST_F(AboutBoxTest, OpeningItSaysTheProductTheVersionAndThePicture) {
+    const AccessibleEvents listening;
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    // A screen reader says the dialog's name as the dialog shows, with its longer texts.
+    const auto shown = listening.of(QAccessible::ObjectShow);
+    const auto ofTheBox = std::find_if(shown.begin(), shown.end(),
+                                       [this](const auto& e) { return e.object == &box; });
+    ASSERT_NE(ofTheBox, shown.end());
+    EXPECT_EQ(ofTheBox->role, QAccessible::Dialog);
+    EXPECT_EQ(ofTheBox->name,
+              QStringLiteral("About Quorvel Calc, Version 2.0Alpha, picture: A tower of coloured "
+                             "level tiles under a night sky, one row lit up"));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About")) << "the caption stays as it is";
+    box.hide();
 }
 
 TEST_F(AboutBoxTest, PictureFillsItsWholeBoxStretched) {

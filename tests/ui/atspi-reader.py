@@ -1,9 +1,10 @@
 """Reads the running program through the desktop accessibility bus as a screen reader does.
 
 Walks the tree from the desktop down to the window, checks the table (its size, its
-titles, a few cells, a header), Edit1's name and label, and that Down sends a focus event
-for the new cell carrying its text. Each check that fails is printed; the exit status is
-the number of failures.
+titles, a few cells, a header), Edit1's name and label, and the menus' keys in the bus's
+form; then that Down sends a focus event for the new cell carrying its text, Right one
+that says the row, and Calc a notification of the mask, which Edit1 reads whole. Each
+check that fails is printed; the exit status is the number of failures.
 
 Usage: atspi-reader.py WINDOW_ID   (the X window to give the keys to)
 """
@@ -119,23 +120,67 @@ def main():
         check([(l.getRole(), l.name) for l in labels] == [(pyatspi.ROLE_LABEL, "Quorvel")],
               "Edit1 is labelled by the label 'Quorvel'")
 
+    # The menus' keys: "mnemonic;path from the menu bar;accelerator", as GTK writes keys.
+    items = {n.name: n for n, _ in walk(app) if n.getRole() == pyatspi.ROLE_MENU_ITEM}
+    for name, keys in [("Calc Quorvel", "c;<Alt>e:c;<Control><Alt>c"),
+                       ("Copy Quorvel", "q;<Alt>e:q;<Control><Alt>d")]:
+        got = items[name].queryAction().getKeyBinding(0) if name in items else None
+        check(got == keys, "the menu item %r gives its keys as %r: %r" % (name, keys, got))
+
     # The cursor: Down from line 2 focuses line 3's cell, and the event carries its text.
     focused = []
 
     def on_focus(event):
         if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
-            focused.append((event.source.name, place(event.source, table)))
+            focused.append((event.source.name, place(event.source, table),
+                            event.source.description))
 
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False)
-    pump(3, lambda: any(p == (1, 1) for _, p in focused))
+    pump(3, lambda: any(p == (1, 1) for _, p, _ in focused))
     start = table.getAccessibleAt(1, 1)
     check(start.getState().contains(pyatspi.STATE_FOCUSED), "the current cell (1, 1) has the focus")
     focused.clear()
     subprocess.run(["xdotool", "key", "--clearmodifiers", "Down"], check=True)
-    pump(5, lambda: any(p == (2, 1) for _, p in focused))
-    check(("0 & Co", (2, 1)) in focused,
+    pump(5, lambda: any(p == (2, 1) for _, p, _ in focused))
+    check(("0 & Co", (2, 1), "") in focused,
           "Down sends a focus event for cell (1, 2) reading '0 & Co': %r" % focused)
+
+    # Along the row, the cell says its row (its line number); to another row, it does not.
+    for key, cell, description in [("Right", (2, 2), "3"), ("Down", (3, 2), "")]:
+        focused.clear()
+        subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+        pump(5, lambda: any(p == cell for _, p, _ in focused))
+        said = [d for _, p, d in focused if p == cell]
+        check(said == [description],
+              "%s focuses cell %r describing it %r: %r" % (key, cell[::-1], description, focused))
+
+    # Calc says the mask where the focus is, and the box reads it whole.
+    notes = []
+
+    def on_showing(event):
+        if event.detail1 == 1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+            notes.append(event.source.name)
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    box = edits[0].queryText() if edits else None
+    for key, mask in [(None, "-2147483646"), ("Up", "1")]:
+        if key:
+            subprocess.run(["xdotool", "key", "--clearmodifiers", key], check=True)
+            pump(1)
+        notes.clear()
+        focused.clear()
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+alt+c"], check=True)
+        pump(5, lambda: notes)
+        check(notes == ["Quorvel " + mask], "Calc says 'Quorvel %s': %r" % (mask, notes))
+        check(not focused, "Calc leaves the focus where it was: %r" % focused)
+        if box is not None:
+            count = box.characterCount
+            runs = [tuple(box.getAttributeRun(offset, False)[1:]) for offset in (0, count)]
+            check(box.getText(0, -1) == mask and runs == [(0, len(mask))] * 2,
+                  "Edit1 holds %r in one run from its start to its end: %r %r"
+                  % (mask, box.getText(0, -1), runs))
+    pyatspi.Registry.deregisterEventListener(on_showing, "object:state-changed:showing")
     pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
 
 

@@ -2,8 +2,9 @@
 # The built program read by a screen reader's means: on a virtual X display under a window
 # manager, with a private session bus and the desktop accessibility bus (AT-SPI) switched
 # on as a screen reader switches it on, `quorvel TABLE` is walked from the desktop down by
-# atspi-reader.py, which checks the table, a few cells, Edit1's name and the focus event
-# that Down sends. Nothing is written outside WORKDIR.
+# atspi-reader.py, which checks the table, a few cells, Edit1's name and whole text, the
+# menus' keys, the focus events that Down and Right send and what Calc says. Nothing is
+# written outside WORKDIR.
 # Usage: read-under-atspi.sh QUORVEL WORKDIR   (exit 77: skipped, no Xvfb)
 set -euo pipefail
 quorvel=$1
@@ -35,12 +36,14 @@ if [ "${1:-}" = --inside ]; then
             fail "the accessibility bus could not be switched on"
     done
 
-    # Line 3 names its level with ampersands, which the grid draws as access-key marks.
+    # Line 3 names its level with ampersands, which the grid draws as access-key marks; its
+    # mask is 1, and line 4's (bits 1 and 31) the longest a mask reads, -2147483646.
     table="$work/LvlTypes.txt"
     {
         printf 'Name\tKind'; for b in $(seq 0 31); do printf '\tB%d' "$b"; done; printf '\tSpare\tNote\r\n'
         printf 'Level2\tx'; for b in $(seq 0 31); do printf '\t0'; done; printf '\t1\tend\r\n'
         printf '&0 && Co\tx\t1'; for b in $(seq 1 31); do printf '\t0'; done; printf '\t1\tend\r\n'
+        printf 'Level4\tx\t0\t1'; for b in $(seq 2 30); do printf '\t0'; done; printf '\t1\t1\tend\r\n'
     } >"$table"
 
     "$quorvel" "$table" >"$work/quorvel.log" 2>&1 &
