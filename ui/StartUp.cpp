@@ -2,6 +2,7 @@
 
 #include "platform/AccessibleFactory.h"
 #include "platform/Application.h"
+#include "platform/grid/GridAccessibleFactory.h"
 #include "table/ErrorText.h"
 #include "table/ShownText.h"
 #include "table/files/FileSizeSignal.h"
@@ -22,6 +23,7 @@ void startUp(platform::Application& application) {
     ignoreFileSizeSignal();
     initUiResources();
     platform::installAccessibleFactory();
+    platform::installGridAccessibleFactory();
     application.setTitle(QStringLiteral("Quorvel"));
     // A path in the message is shown as the caption shows it.
     application.setErrorTextRule(
