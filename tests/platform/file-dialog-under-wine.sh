@@ -14,10 +14,8 @@ shift 2
 
 rm -rf "$work"
 mkdir -p "$work"
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 source "$(dirname "$0")/../support/x-session.sh"
-start_xvfb "$work"
+x_session "$work"
 export QUORVEL_WINE_DISPLAY=$DISPLAY
 
 windows_path=$(printf 'Z:%s' "$(realpath "$program")" | tr / '\\')

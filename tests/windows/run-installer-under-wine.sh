@@ -13,48 +13,10 @@ set -euo pipefail
 installer=$(realpath "$1")
 zip=$(realpath "$2")
 runner=$(realpath "$3")
-work=$4
-source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/wine-session.sh"
 source "$(dirname "$0")/../support/test-table.sh"
-
-for tool in Xvfb openbox xdotool xprop cmake iconv; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
-done
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-[ -x "$wine" ] || { echo "Wine is not installed (wine64)" >&2; exit 1; }
-
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
-xvfb_pid="" wm_pid="" app_pid="" passed=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX="$work/wineprefix" "$wineserver" -w 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    [ -z "$passed" ] || rm -rf "$work/wineprefix" "$work/zip"
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null || true
-    exit 1
-}
-
-start_xvfb "$work"
-start_openbox "$work"
-
-# A fresh prefix, nothing of the build on its search path. Wine would copy the Start
-# menu into the desktop's own menus outside the prefix: winemenubuilder is kept off.
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
-case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
-"$wine" wineboot -i >"$work/wineboot.log" 2>&1 || true
-"$wineserver" -w
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+wine_session "$4" cmake iconv
+start_wine_session
 unixpath() { "$wine" winepath -u "$1" 2>/dev/null; }
 reg() { "$wine" reg "$@" 2>/dev/null | tr -d '\r'; }
 # One value of a key under HKEY_CURRENT_USER (its default without NAME), as reg shows it.
@@ -171,12 +133,9 @@ status=0
 snapshot uninstall-running
 same_as "uninstalling the running copy" installed uninstall-running
 
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-xdotool key --clearmodifiers ctrl+q
-for _ in $(seq 100); do
-    xdotool search --onlyvisible --name '^Quorvel Calc$' >/dev/null 2>&1 || break
-    sleep 0.1
-done
+focus "$window"
+keys ctrl+q
+window_gone '^Quorvel Calc$' || true
 "$wineserver" -w
 
 # --- the registered open commands, as Explorer runs them -------------------------------
@@ -190,12 +149,8 @@ for key in 'Software\Classes\Applications\quorvel.exe' 'Software\Classes\Quorvel
     caption=$(xdotool getwindowname "$opened")
     [ "$caption" = "Calc Quorvel  $(winpath "$folder/LvlTypes.txt")" ] ||
         fail "$key's command shows '$caption'"
-    xdotool windowactivate --sync "$opened" 2>/dev/null || xdotool windowfocus --sync "$opened"
-    xdotool key --clearmodifiers ctrl+q
-    status=0
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "the program opened by $key's command ended with status $status"
+    focus "$opened"
+    quit_with_ctrl_q "the program opened by $key's command"
 done
 "$wineserver" -w
 
@@ -228,5 +183,5 @@ status=0
     fail "the uninstaller left $(dirname "$target")"
 snapshot uninstalled
 same_as "installing and uninstalling" before uninstalled
-passed=1
+wine_session_passed "$work/zip"
 echo "PASS (screenshot in $work)"

@@ -11,40 +11,11 @@
 # Usage: run-zip-under-wine.sh ZIP WORKDIR
 set -euo pipefail
 zip=$(realpath "$1")
-work=$2
-source "$(dirname "$0")/../support/x-session.sh"
+source "$(dirname "$0")/wine-session.sh"
 source "$(dirname "$0")/../support/test-table.sh"
-
-for tool in Xvfb openbox xdotool xclip import cmake x86_64-w64-mingw32-objdump; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
-done
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-[ -x "$wine" ] || { echo "Wine is not installed (wine64)" >&2; exit 1; }
-
-rm -rf "$work"
-mkdir -p "$work"
-work=$(realpath "$work")
+wine_session "$2" xclip cmake x86_64-w64-mingw32-objdump
 unpacked=$(mktemp -d /tmp/quorvel-zip.XXXXXX)
-xvfb_pid="" wm_pid="" app_pid="" passed=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    WINEPREFIX="$work/wineprefix" "$wineserver" -k 2>/dev/null || true
-    WINEPREFIX="$work/wineprefix" "$wineserver" -w 2>/dev/null || true
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$unpacked"
-    # The prefix (some 700 MB) is made anew on every run; it stays only to look into
-    # after a failure.
-    [ -z "$passed" ] || rm -rf "$work/wineprefix"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    [ -n "${DISPLAY:-}" ] && import -window root "$work/failure.png" 2>/dev/null || true
-    exit 1
-}
+remove_at_exit+=("$unpacked")
 
 # --- the zip: one folder, laid out as Qt's deployment tool lays it ---------------------
 (cd "$unpacked" && cmake -E tar xf "$zip")
@@ -72,23 +43,8 @@ for binary in "$app"/*.exe "$app"/*.dll "$app"/*/*.dll; do
         fail "$(basename "$binary") carries its symbol table"
 done
 
-# --- a virtual display with a window manager, before Wine starts: Wine's desktop
-# process, made by the first program of a prefix, keeps the display it was started with.
-start_xvfb "$work"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-
-# --- a fresh Wine prefix, nothing of the build on its search path: not the build's own,
-# where the tests leave their settings and the file dialog's history ----------------------
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
-case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
-"$wine" wineboot -i >"$work/wineboot.log" 2>&1 || true
-"$wineserver" -w
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-
-winpath() { printf 'Z:%s' "$1" | tr / '\\'; }
+# --- a fresh Wine prefix on a virtual display under a window manager ---------------
+start_wine_session
 
 # A table whose second data line has bits 0, 3 and 31 set, the first bit 1 only.
 table="$work/LvlTypes.txt"
@@ -103,29 +59,6 @@ want_out=$(printf '2\tFirst\t%s\n3\tSecond\t%s' "$first" "$second")
 [ "$(tr -d '\r' <<<"$mask_out")" = "$want_out" ] || fail "quorvel-mask.exe printed '$mask_out'"
 
 # --- quorvel.exe on that display under a window manager ---------------------------
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
-keys() { xdotool key --clearmodifiers "$@"; sleep 0.2; }
-# Ctrl+Q must end the program (named WHAT in a failure) with exit status 0.
-quit_with_ctrl_q() {
-    local status=0
-    keys ctrl+q
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "$1 did not end on Ctrl+Q"
-    wait "$app_pid" || status=$?
-    app_pid=""
-    [ "$status" -eq 0 ] || fail "$1 ended with status $status"
-}
-focus() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"; sleep 0.2; }
-
 # Under Wine a window once in a hundred starts never maps: one more start is allowed.
 window=""
 for attempt in 1 2; do
@@ -154,7 +87,7 @@ focus "$dialog"
 keys End shift+Home
 xdotool type --delay 10 "$(winpath "$table")"
 keys Return
-gone '^Open$' || fail "the Open dialog stayed"
+window_gone '^Open$' || fail "the Open dialog stayed"
 # The caption shows the path as Windows writes it, with backslashes.
 caption_of_table="Calc Quorvel  $(winpath "$table")"
 opened=$(find_window '^Calc Quorvel  ') || fail "caption did not become 'Calc Quorvel  ...'"
@@ -187,14 +120,14 @@ keys Escape
 sleep 0.5
 xdotool search --onlyvisible --name '^About$' >/dev/null || fail "Esc closed the About box"
 keys Return
-gone '^About$' || fail "Enter did not close the About box"
+window_gone '^About$' || fail "Enter did not close the About box"
 focus "$window"
 keys alt+h
 keys a
 about=$(find_window '^About$') || fail "no About box the second time"
 focus "$about"
 keys space
-gone '^About$' || fail "Space did not close the About box"
+window_gone '^About$' || fail "Space did not close the About box"
 focus "$window"
 
 # An Open that fails: no table in a folder named in Cyrillic. The caption stays
@@ -216,7 +149,7 @@ caption=$(xdotool getwindowname "$window")
 focus "$box"
 import -window root "$work/error.png"
 keys Return
-gone '^Quorvel$' || fail "Enter did not close the error box"
+window_gone '^Quorvel$' || fail "Enter did not close the error box"
 focus "$window"
 
 # The window goes on: Calc still gives the mask of row 1 of the table shown.
@@ -254,5 +187,5 @@ caption=$(xdotool getwindowname "$window")
     fail "caption with '-- -reverse' is '$caption'"
 focus "$window"
 quit_with_ctrl_q "the program opened with '-- -reverse'"
-passed=1
+wine_session_passed
 echo "PASS (screenshots in $work: start, table, locked, about, error)"
