@@ -48,12 +48,16 @@ $expected"
 # installs it), which then runs until Ctrl+C ends it.
 offered=$(sed -n 's/^To run it anyway, [^:]*: \(.*\) (headless), or \(.*\) (on a virtual display)\.$/\1\n\2/p' <<<"$err")
 [ "$(wc -l <<<"$offered")" -eq 2 ] || fail "the text offers no two commands: $err"
+# xvfb-run leaves its folder of the display's key behind when Ctrl+C ends it: in a
+# temporary folder of this script's, removed at its end. Not in WORKDIR, whose path may hold
+# a space, which xvfb-run hands its X server unquoted.
+offered_tmp=$(mktemp -d)
+trap 'rm -rf "$offered_tmp"' EXIT
 while IFS= read -r command_line; do
     echo "-- offered: $command_line"
     status=0
-    # The words as a shell would take them from the text, run for three seconds (xvfb-run
-    # leaves its folder of the display's key behind when Ctrl+C ends it: in WORKDIR).
-    eval "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=\"\$work\" timeout -s INT -k 5 3 env $command_line" \
+    # The words as a shell would take them from the text, run for three seconds.
+    eval "env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=\"\$offered_tmp\" timeout -s INT -k 5 3 env $command_line" \
         </dev/null >"$work/offered.out" 2>&1 || status=$?
     [ "$status" -eq 124 ] ||
         fail "'$command_line' ended with status $status before Ctrl+C: $(cat "$work/offered.out")"
