@@ -49,6 +49,10 @@ for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
 done
 
 export WINEPREFIX="$prefix"
+# Wine's server keeps its folder in the temporary folder, and leaves it there: beside the
+# prefix, it goes with the build. Every program run in the prefix looks for the server there.
+export TMPDIR="$prefix.tmp"
+mkdir -p "$TMPDIR"
 export WINEDEBUG="${WINEDEBUG:--all}"
 # No Mono or Gecko: their install dialogs would wait for a click nobody gives. No menu
 # builder: it would write the prefix's Start menu into the user's own menu folders.

@@ -64,6 +64,11 @@ start_wine_session() {
     # prefix's Start menu into the desktop's own menus outside the prefix.
     export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # Wine's server keeps its folder in the temporary folder, and leaves it there: in the
+    # work folder it goes with the build. Every Wine command of the session, its end's too,
+    # looks for the server there.
+    export TMPDIR="$work/tmp"
+    mkdir -p "$TMPDIR"
     unset WINEPATH QT_PLUGIN_PATH QT_QPA_PLATFORM WINEQT_PLUGIN_PATH WINEQT_QPA_PLATFORM
     # Wine makes Unix file names in the locale's character set: none outside ASCII in C.
     case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
