@@ -34,7 +34,11 @@ bare_exe="$app/$(basename "$bare")"
 c++ -O2 -o "$work/map_timer" "$map_timer_source" -lX11
 
 start_xvfb "$work"
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu builder, which would copy the prefix's Start menu into the user's own menus;
+# Wine's server keeps its folder in the temporary folder: the work folder's, which goes.
+export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" TMPDIR="$work/tmp"
+mkdir -p "$TMPDIR"
 unset WINEPATH
 case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
 "$wine" wineboot -i >/dev/null 2>&1 || true
