@@ -29,6 +29,18 @@ start_xvfb() {
         exit 1
     }
     exec 3<&-
+    # Told its number, the server may not yet take clients on a busy machine: a client
+    # started at once then finds no display. Ready is when one is answered.
+    local answered=""
+    for _ in $(seq 100); do
+        xprop -display ":$display_number" -root >/dev/null 2>&1 && { answered=yes; break; }
+        sleep 0.1
+    done
+    [ -n "$answered" ] || {
+        echo "Xvfb on :$display_number answered no client within ten seconds" >&2
+        cat "$work/xvfb.log" >&2
+        exit 1
+    }
     export DISPLAY=":$display_number"
     unset QT_QPA_PLATFORM
     export XDG_RUNTIME_DIR="$work/runtime"
