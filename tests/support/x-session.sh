@@ -20,8 +20,11 @@
 start_xvfb() {
     local work=$1 display_number
     # Xvfb picks a free display itself and tells its number once it accepts clients.
+    # -noreset: by default the server resets whenever its last client leaves (xprop,
+    # xdotool) and drops a client that connects while it does: on a busy machine the
+    # program started next then finds no display, or loses it.
     exec 3<> <(:)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     read -r -t 20 display_number <&3 || {
         echo "Xvfb did not start" >&2
@@ -29,18 +32,6 @@ start_xvfb() {
         exit 1
     }
     exec 3<&-
-    # Told its number, the server may not yet take clients on a busy machine: a client
-    # started at once then finds no display. Ready is when one is answered.
-    local answered=""
-    for _ in $(seq 100); do
-        xprop -display ":$display_number" -root >/dev/null 2>&1 && { answered=yes; break; }
-        sleep 0.1
-    done
-    [ -n "$answered" ] || {
-        echo "Xvfb on :$display_number answered no client within ten seconds" >&2
-        cat "$work/xvfb.log" >&2
-        exit 1
-    }
     export DISPLAY=":$display_number"
     unset QT_QPA_PLATFORM
     export XDG_RUNTIME_DIR="$work/runtime"
