@@ -4,6 +4,8 @@
 #   through_pipe COMMAND... COMMAND with its output read and discarded by another program
 #   median                the median of the numbers on standard input, one a line
 #   ratio A B             A / B with two decimals
+#   usage                 the calling script's usage line (its comment that starts with its
+#                         own name) on standard error, and status 2
 # and the tests' X session helpers (tests/support/x-session.sh): start_xvfb WORKDIR starts
 # Xvfb on a free display, sets xvfb_pid and DISPLAY, and fails saying why, its log shown.
 
@@ -31,4 +33,9 @@ median() {
 
 ratio() {
     awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+}
+
+usage() {
+    grep -m 1 "^#   $(basename "$0") " "$0" | sed 's/^# *//' >&2
+    exit 2
 }

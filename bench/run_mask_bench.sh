@@ -17,8 +17,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 
 if [[ $# -lt 2 ]]; then
-    sed -n '7p' "$0" | sed 's/^# *//' >&2
-    exit 2
+    usage
 fi
 mask=$1
 make_table=$2

@@ -20,8 +20,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/bench-lib.sh"
 
 if [[ $# -lt 3 ]]; then
-    sed -n '12p' "$0" | sed 's/^# *//' >&2
-    exit 2
+    usage
 fi
 mask=$1 make_table=$2 text_size=$3
 folder=${4:-/tmp}

@@ -10,7 +10,7 @@ set -euo pipefail
 # xvfb and xauth: xvfb-run, which the window offers where there is no display.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-private-dev libgl-dev
     libjpeg-dev libgtest-dev libacl1-dev fontconfig fonts-dejavu-core fonts-comic-neue xvfb xauth)
-test_packages=("${build_packages[@]}" xvfb xauth xdotool xclip x11-utils imagemagick
+test_packages=("${build_packages[@]}" xdotool xclip x11-utils imagemagick
     desktop-file-utils dpkg-dev file time clang libclang-rt-14-dev llvm
     googletest g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 fonts-wine openbox xz-utils
     dbus-daemon at-spi2-core python3-pyatspi btrfs-progs nsis tmux)

@@ -12,8 +12,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 3 ]]; then
-    sed -n '6p' "$0" | sed 's/^# *//' >&2
-    exit 2
+    usage
 fi
 open_bench=$1 make_table=$2 bare=$3
 rounds=${4:-5}

@@ -10,8 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 5 ]]; then
-    sed -n '5p' "$0" | sed 's/^# *//' >&2
-    exit 2
+    usage
 fi
 quorvel=$1 bare=$2 map_timer=$3 open_bench=$4 make_table=$5
 rounds=${6:-11}

@@ -10,8 +10,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
 if [[ $# -lt 3 ]]; then
-    sed -n '7p' "$0" | sed 's/^# *//' >&2
-    exit 2
+    usage
 fi
 zip=$(realpath "$1") bare=$(realpath "$2") map_timer_source=$(realpath "$3")
 rounds=${4:-21}
