@@ -7,10 +7,8 @@ work=$1
 shift
 rm -rf "$work"
 mkdir -p "$work"
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
 source "$(dirname "$0")/x-session.sh"
-start_xvfb "$work"
+x_session "$work"
 status=0
 "$@" || status=$?
 exit "$status"

@@ -70,14 +70,8 @@ done
 rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true' EXIT
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
 source "$here/../support/x-session.sh"
-start_xvfb "$work"
+x_session "$work"
 # The session bus and the accessibility bus it starts keep their sockets and settings in
 # WORKDIR, and no settings daemon writes into the home folder.
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
