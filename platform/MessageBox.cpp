@@ -6,40 +6,48 @@
 
 namespace quorvel::platform {
 
-void MessageBox::show(const MessageBoxRequest& request) {
-    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
-        answerer->answerMessageBox(request);
-        return;
-    }
+namespace {
+
+// Shows the box with buttons until it is answered; where a default is given, it is also
+// what Esc answers.
+QMessageBox::StandardButton showBox(const MessageBoxRequest& request,
+                                    QMessageBox::StandardButtons buttons,
+                                    QMessageBox::StandardButton fallback) {
     const QMessageBox::Icon icon = request.icon == MessageBoxRequest::Icon::Error
                                        ? QMessageBox::Critical
                                        : QMessageBox::NoIcon;
     QMessageBox box(icon, request.caption, request.text, QMessageBox::NoButton,
                     request.owner.data());
-    // A system message box shows a plain OK; some styles would decorate it with an icon.
+    // A system message box shows plain buttons; some styles would decorate them with icons.
+    // The sheet goes before the buttons.
     box.setStyleSheet(
         QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"));
-    box.setStandardButtons(QMessageBox::Ok);
+    box.setStandardButtons(buttons);
+    if (fallback != QMessageBox::NoButton) {
+        box.setDefaultButton(fallback);
+        box.setEscapeButton(fallback);
+    }
     // The program's other windows take no input while a box is up, whoever owns it.
     box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+} // namespace
+
+void MessageBox::show(const MessageBoxRequest& request) {
+    if (DialogAnswerer* answerer = DialogAnswerer::current()) {
+        answerer->answerMessageBox(request);
+        return;
+    }
+    showBox(request, QMessageBox::Ok, QMessageBox::NoButton);
 }
 
 bool MessageBox::ask(const MessageBoxRequest& request) {
     if (DialogAnswerer* answerer = DialogAnswerer::current()) {
         return answerer->answerQuestion(request);
     }
-    QMessageBox box(request.icon == MessageBoxRequest::Icon::Error ? QMessageBox::Critical
-                                                                   : QMessageBox::NoIcon,
-                    request.caption, request.text, QMessageBox::NoButton, request.owner.data());
-    // Plain buttons, as a system message box has them: the sheet before the buttons.
-    box.setStyleSheet(
-        QStringLiteral("QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }"));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    box.setEscapeButton(QMessageBox::No);
-    box.setWindowModality(Qt::ApplicationModal);
-    return box.exec() == QMessageBox::Yes;
+    return showBox(request, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 } // namespace quorvel::platform

@@ -7,7 +7,7 @@
 namespace quorvel::platform {
 
 // What a message box shows: its owner window (none for a box of the whole program),
-// caption, text and icon. It always has the one button OK.
+// caption, text and icon. Shown, it has the one button OK; asked, Yes and No.
 struct MessageBoxRequest {
     enum class Icon { None, Error };
 

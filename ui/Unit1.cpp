@@ -319,7 +319,7 @@ void TForm1::SaveS1Click() {
     if (m_document.changedSinceLoad(path)) {
         platform::MessageBoxRequest question;
         question.owner = this;
-        question.caption = QStringLiteral("Quorvel");
+        question.caption = QCoreApplication::applicationName(); // as the error box has it
         question.text = QString::fromStdString(shownText(path)) +
                         QStringLiteral(" has been changed by another program since it was "
                                        "opened.\nSave over those changes?");
