@@ -26,11 +26,10 @@ void keepNoSettings() {
 
 void FileDialog::confirm(const QString& chosen) {
     // Made absolute as the system takes it: the toolkit would tidy "sub/.." away as text.
-    m_filePath = filePathOfName(chosen);
-    if (m_filePath) {
-        m_filePath = absoluteFilePath(*m_filePath);
-        m_fileName = fromFilePath(*m_filePath);
+    if (const std::optional<std::string> path = filePathOfName(chosen)) {
+        setFilePath(absoluteFilePath(*path));
     } else {
+        m_filePath.reset();
         m_fileName = QFileInfo(chosen).isAbsolute() ? chosen : QDir::currentPath() + u'/' + chosen;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <commdlg.h>
 #include <stdexcept>
 #include <string>
@@ -49,8 +50,7 @@ HWND ownerOf(QWidget* parent) {
 } // namespace
 
 void FileDialog::confirm(const QString& chosen) {
-    m_fileName = QFileInfo(chosen).absoluteFilePath();
-    m_filePath = filePathOfName(m_fileName);
+    setFileName(QFileInfo(chosen).absoluteFilePath());
 }
 
 QString FileDialog::folderOf(const QFileInfo& name) {

@@ -126,8 +126,7 @@ void GridAccessible::cellsChanged(StringGrid* grid, QRect cells) {
     if (const GridAccessible* table = of(grid)) {
         table->tellMadeCells(QAccessible::NameChanged, cells);
         if (cells.contains(QPoint(0, table->m_rowTold.y()))) {
-            table->tellMadeCells(QAccessible::DescriptionChanged,
-                                 QRect(table->m_rowTold, QSize(1, 1)));
+            table->tellRowToldAnew();
         }
     }
 }
@@ -159,8 +158,8 @@ void GridAccessible::rowHeadersChanged(StringGrid* grid) {
     QAccessibleEvent event(grid, QAccessible::TableRowHeaderChanged);
     QAccessible::updateAccessibility(&event);
     // The headers the cell that says its row says are others.
-    if (const GridAccessible* table = of(grid); table != nullptr && table->m_rowTold.x() >= 0) {
-        table->tellMadeCells(QAccessible::DescriptionChanged, QRect(table->m_rowTold, QSize(1, 1)));
+    if (const GridAccessible* table = of(grid)) {
+        table->tellRowToldAnew();
     }
 }
 
@@ -170,6 +169,12 @@ void GridAccessible::sizeChanged(StringGrid* grid) {
     }
     QAccessibleTableModelChangeEvent event(grid, QAccessibleTableModelChangeEvent::ModelReset);
     QAccessible::updateAccessibility(&event);
+}
+
+void GridAccessible::tellRowToldAnew() const {
+    if (m_rowTold.x() >= 0) {
+        tellMadeCells(QAccessible::DescriptionChanged, QRect(m_rowTold, QSize(1, 1)));
+    }
 }
 
 void GridAccessible::tellMadeCells(QAccessible::Event type, QRect cells) const {

@@ -88,6 +88,8 @@ private:
     int indexOf(int col, int row) const;
     // Sends an event of type for each cell whose interface exists, inside cells.
     void tellMadeCells(QAccessible::Event type, QRect cells) const;
+    // The cell that carries its row's headers, if any, tells its description anew.
+    void tellRowToldAnew() const;
     // The cell that carries its row's headers as its description becomes cell, (-1, -1)
     // for none; the cells whose description changes tell so.
     void tellRowAt(QPoint cell);

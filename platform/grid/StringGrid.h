@@ -9,9 +9,6 @@
 #include <QAbstractScrollArea>
 #include <QPoint>
 #include <QRect>
-#include <functional>
-
-class QPainter;
 
 namespace quorvel::platform {
 
@@ -33,8 +30,6 @@ class GridInplaceEditor;
 class StringGrid : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    using DrawCellHandler = platform::DrawCellHandler;
-
     static constexpr int MinColWidth = GridColumnResize::MinWidth;
     // A grid made without sizes starts as the class library's does: 5 by 5 cells, each
     // column 64 pixels wide and each row 24 high, one row and one column fixed.
