@@ -40,8 +40,8 @@ for ((round = 1; round <= rounds; ++round)); do
 done
 q=$(printf '%s\n' "${quorvel_ms[@]}" | median)
 b=$(printf '%s\n' "${bare_ms[@]}" | median)
-printf 'start-up median: quorvel %s ms, bare window %s ms, ratio %.2f (aim <= 1.3)\n' \
-    "$q" "$b" "$(awk -v a="$q" -v b="$b" 'BEGIN { print a / b }')"
+printf 'start-up median: quorvel %s ms, bare window %s ms, ratio %s (aim <= 1.3)\n' \
+    "$q" "$b" "$(ratio "$q" "$b")"
 
 table=$(mktemp "$folder/quorvel-window-bench.XXXXXX")
 "$make_table" 2000001 "$table"

@@ -9,13 +9,13 @@
 # Aim: quorvel.exe's median at most 1.3 x the bare window's.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../bench-lib.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/windows/wine-session.sh"
 if [[ $# -lt 3 ]]; then
     usage
 fi
 zip=$(realpath "$1") bare=$(realpath "$2") map_timer_source=$(realpath "$3")
 rounds=${4:-21}
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+find_wine
 
 work=$(mktemp -d /tmp/quorvel-wine-bench.XXXXXX)
 xvfb_pid=""
@@ -33,17 +33,7 @@ bare_exe="$app/$(basename "$bare")"
 c++ -O2 -o "$work/map_timer" "$map_timer_source" -lX11
 
 start_xvfb "$work"
-# No menu builder, which would copy the prefix's Start menu into the user's own menus;
-# Wine's server keeps its folder in the temporary folder: the work folder's, which goes.
-export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" TMPDIR="$work/tmp"
-mkdir -p "$TMPDIR"
-unset WINEPATH
-case $(locale charmap 2>/dev/null) in UTF-8) ;; *) export LC_ALL=C.UTF-8 ;; esac
-"$wine" wineboot -i >/dev/null 2>&1 || true
-"$wineserver" -w
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+new_wine_prefix
 # One wineserver for all rounds, as on a desktop where Wine already runs.
 "$wineserver" -p
 
@@ -59,5 +49,5 @@ for ((round = 1; round <= rounds; ++round)); do
 done
 q=$(printf '%s\n' "${quorvel_ms[@]}" | median)
 b=$(printf '%s\n' "${bare_ms[@]}" | median)
-printf 'start-up median under Wine: quorvel.exe %s ms, bare window %s ms, ratio %.2f (aim <= 1.3)\n' \
-    "$q" "$b" "$(awk -v a="$q" -v b="$b" 'BEGIN { print a / b }')"
+printf 'start-up median under Wine: quorvel.exe %s ms, bare window %s ms, ratio %s (aim <= 1.3)\n' \
+    "$q" "$b" "$(ratio "$q" "$b")"

@@ -7,8 +7,10 @@
 #                           ends, with the script, the program in $app_pid, the prefix's
 #                           Wine, the window manager and Xvfb, and removes the paths in
 #                           remove_at_exit
-#   start_wine_session      Xvfb and openbox, then the fresh prefix in $work/wineprefix
-#                           (WINEPREFIX), with Wine's fonts; $wine and $wineserver run there
+#   start_wine_session      Xvfb and openbox, then new_wine_prefix
+#   find_wine               sets $wine and $wineserver; fails unless Wine is installed
+#   new_wine_prefix         the fresh prefix in $work/wineprefix (WINEPREFIX), with Wine's
+#                           fonts and nothing of the build; $wine and $wineserver run there
 #   wine_session_passed [PATH...]  the checks passed: the prefix and the PATHs go at the end
 #   fail MESSAGE            says what failed, keeps a screenshot in $work, ends the script
 #   winpath PATH            the Unix PATH as Windows names it, on Wine's drive Z:
@@ -23,9 +25,7 @@ wine_session() {
     for tool in Xvfb openbox xprop xdotool import "${@:2}"; do
         command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh test)" >&2; exit 1; }
     done
-    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-    wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
-    [ -x "$wine" ] || { echo "Wine is not installed (wine64)" >&2; exit 1; }
+    find_wine
 
     work=$1
     rm -rf "$work"
@@ -53,11 +53,21 @@ wine_session_passed() {
     remove_at_exit+=("$@")
 }
 
+find_wine() {
+    wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+    wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+    [ -x "$wine" ] || { echo "Wine is not installed (wine64)" >&2; exit 1; }
+}
+
 # The display comes first: Wine's desktop process, made by the first program of a prefix,
 # keeps the display it was started with.
 start_wine_session() {
     start_xvfb "$work"
     start_openbox "$work" || exit 1
+    new_wine_prefix
+}
+
+new_wine_prefix() {
     # Nothing of the build on the search path: not the build's own prefix either, where
     # the tests leave their settings and the file dialog's history. No Mono or Gecko,
     # whose install dialogs would wait for a click; no menu builder, which would copy the
