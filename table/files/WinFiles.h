@@ -44,6 +44,9 @@ namespace win {
 
 // ReadFile and WriteFile take a DWORD count; larger contents go in pieces of this size.
 constexpr std::size_t ChunkSize = std::size_t{1} << 30;
+// The longest name NTFS, exFAT and FAT's long names take, which a long table's
+// temporaries are cut to fit.
+constexpr std::size_t NameLimit = 255;
 
 // The path as Windows spells it, so that names outside the ANSI code page open too.
 // Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.

@@ -10,14 +10,6 @@ namespace quorvel::win {
 
 ReplaceFileFunction replaceFile = ::ReplaceFileW;
 
-namespace {
-
-// The longest name NTFS, exFAT and FAT's long names take, which a long table's
-// temporaries are cut to fit.
-constexpr std::size_t NameLimit = 255;
-
-} // namespace
-
 bool toWide(const std::string& path, std::wstring& wide) {
     wide.clear();
     if (path.empty() || path.size() > static_cast<std::size_t>(INT_MAX)) {
