@@ -146,8 +146,11 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
         ::DeleteFileW(backup.c_str());
         return InPlaceReason::None;
     }
-    // Neither: the table's name is free, and its old bytes are kept under the backup's.
-    throw TableError::failedToSaveNotPutBack(m_target.shownPath(), win::shownPath(backup));
+    // Neither: the old bytes take a name the user can find, which no later save removes as
+    // it removes stale temporaries; where even that fails, they stay under the backup's.
+    const std::wstring kept = win::moveToKeptName(backup, table.folder, table.name);
+    throw TableError::failedToSaveNotPutBack(m_target.shownPath(),
+                                             win::shownPath(kept.empty() ? backup : kept));
 }
 
 } // namespace quorvel

@@ -45,7 +45,7 @@ namespace win {
 // ReadFile and WriteFile take a DWORD count; larger contents go in pieces of this size.
 constexpr std::size_t ChunkSize = std::size_t{1} << 30;
 // The longest name NTFS, exFAT and FAT's long names take, which a long table's
-// temporaries are cut to fit.
+// temporaries and the names of its kept bytes are cut to fit.
 constexpr std::size_t NameLimit = 255;
 
 // The path as Windows spells it, so that names outside the ANSI code page open too.
@@ -75,6 +75,13 @@ bool markForDeletion(HANDLE file, bool remove);
 
 // A fresh name of a save's temporary beside the table (TemporaryName.h), with its folder.
 std::wstring freshTemporaryPath(const std::wstring& folder, const std::wstring& table);
+// The kept bytes' name of table in folder on the attempt-th try (keptName in
+// TemporaryName.h), with the folder.
+std::wstring keptPath(const std::wstring& folder, const std::wstring& table, int attempt);
+// Moves the file at path to the first free one of those names: no later save takes it for
+// a stale temporary. The new path, or "" where it could not be moved.
+std::wstring moveToKeptName(const std::wstring& path, const std::wstring& folder,
+                            const std::wstring& table);
 
 // ReplaceFileW, through which every save's replace goes, so that a test can stand in for it
 // with the outcomes its documentation names and Wine never gives.

@@ -145,4 +145,22 @@ std::wstring freshTemporaryPath(const std::wstring& folder, const std::wstring& 
            temporaryName<wchar_t>(table, ::GetCurrentProcessId(), counter++, NameLimit);
 }
 
+std::wstring keptPath(const std::wstring& folder, const std::wstring& table, int attempt) {
+    return folder + L"\\" + keptName<wchar_t>(table, attempt, NameLimit);
+}
+
+std::wstring moveToKeptName(const std::wstring& path, const std::wstring& folder,
+                            const std::wstring& table) {
+    for (int attempt = 0; attempt < KeptNameAttempts; ++attempt) {
+        const std::wstring kept = keptPath(folder, table, attempt);
+        if (::MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return kept;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    return {};
+}
+
 } // namespace quorvel::win
