@@ -35,12 +35,6 @@ std::string folderPath(int dirFd, const std::string& fallback) {
     return path;
 }
 
-// The folder part of the path the user gave.
-std::string shownFolder(const std::string& shown) {
-    const std::size_t slash = shown.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : shown.substr(0, slash);
-}
-
 } // namespace
 
 struct KeptBytes::Native {
@@ -140,7 +134,7 @@ bool KeptBytes::putBack() {
 std::string KeptBytes::keepForUser() {
     Native& kept = *m_native;
     const SaveTarget::Native& table = m_target.native();
-    const std::string beside = folderPath(table.dir.get(), shownFolder(m_target.shownPath()));
+    const std::string beside = folderPath(table.dir.get(), posix::folderOf(m_target.shownPath()));
     const std::string temporaryFolder = posix::userTemporaryFolder();
     if (kept.copy.valid()) {
         const int dirFd = kept.elsewhere.valid() ? kept.elsewhere.get() : table.dir.get();
