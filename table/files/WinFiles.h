@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,9 @@ std::wstring nameOf(const std::wstring& path);
 bool isReservedName(std::wstring_view name);
 
 bool stampOf(HANDLE file, FileStamp& stamp);
+// The stamp of the file or folder at path now, opened without keeping anyone from it;
+// nothing where it cannot be asked.
+std::optional<FileStamp> stampAt(const std::wstring& path);
 // Marks an open file (opened with DELETE access) to go when its last handle closes, or
 // takes the mark off again.
 bool markForDeletion(HANDLE file, bool remove);

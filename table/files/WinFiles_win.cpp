@@ -132,6 +132,17 @@ bool stampOf(HANDLE file, FileStamp& stamp) {
     return true;
 }
 
+std::optional<FileStamp> stampAt(const std::wstring& path) {
+    const Handle file(::CreateFileW(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileStamp stamp;
+    if (!file.valid() || !stampOf(file.get(), stamp)) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
 bool markForDeletion(HANDLE file, bool remove) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = remove ? TRUE : FALSE;

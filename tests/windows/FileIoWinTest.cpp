@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -106,15 +107,8 @@ protected:
 // The file index of the file at pathUtf8, which tells a file written in place from a new
 // one; 0 where it cannot be read.
 std::uint64_t fileIndexOf(const std::string& pathUtf8) {
-    const HANDLE file = ::CreateFileW(wide(pathUtf8).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool read = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
-    if (file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file);
-    }
-    return read ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+    const std::optional<FileStamp> stamp = win::stampAt(wide(pathUtf8));
+    return stamp ? stamp->file : 0;
 }
 
 // A handle held open the way another program would hold the file.
