@@ -19,10 +19,6 @@ namespace {
 using posix::copyBytes;
 using posix::writeAllAt;
 
-// The piece a copy goes through: taken when the bytes are kept, so that putting them back
-// never needs memory.
-constexpr std::size_t CopyPiece = std::size_t{1} << 20;
-
 // The path of the folder open as dirFd, as the system names it; fallback where it cannot.
 std::string folderPath(int dirFd, const std::string& fallback) {
     std::string path(PATH_MAX, '\0');

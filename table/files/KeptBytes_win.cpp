@@ -13,10 +13,6 @@ namespace {
 
 using win::Handle;
 
-// The piece a copy goes through: taken when the bytes are kept, so that putting them back
-// never needs memory.
-constexpr std::size_t CopyPiece = std::size_t{1} << 20;
-
 // size bytes from the start of one file to the start of the other, through buffer.
 bool copyBytes(HANDLE from, HANDLE to, std::uint64_t size, std::string& buffer) {
     for (std::uint64_t done = 0; done < size;) {
