@@ -65,9 +65,14 @@ bool keepOnDisk(KeptBytes::Native& kept, const std::wstring& folder, const std::
     if (!copy.valid()) {
         return false;
     }
-    if (!win::markForDeletion(copy.get(), true) ||
-        !copyBytes(file, copy.get(), kept.size, kept.buffer)) {
-        win::markForDeletion(copy.get(), true);
+    // Unmarked, the file would outlive the process: it goes at once.
+    if (!win::markForDeletion(copy.get(), true)) {
+        copy.reset();
+        ::DeleteFileW(kept.path.c_str());
+        return false;
+    }
+    // Marked, it goes as it closes.
+    if (!copyBytes(file, copy.get(), kept.size, kept.buffer)) {
         return false;
     }
     kept.copy = std::move(copy);
