@@ -35,9 +35,13 @@ void TableDocument::Load(const std::string& path) {
 void TableDocument::Save(const std::string& path) {
     // Out of memory anywhere in a save is a failed save; the table on disk is as it was.
     try {
-        const std::optional<FileStamp> before = stampOfFile(path);
-        const bool loadedFile =
-            m_loaded && (path == m_loadedPath || (before && before->sameFileAs(*m_loaded)));
+        // Whether this saves the loaded table: by its own path, or by another that names the
+        // same file (a link, another spelling), which only the file itself tells.
+        bool loadedFile = m_loaded && path == m_loadedPath;
+        if (m_loaded && !loadedFile) {
+            const std::optional<FileStamp> before = stampOfFile(path);
+            loadedFile = before && before->sameFileAs(*m_loaded);
+        }
         const FileStamp saved =
             replaceFileWith(path, [this](const ByteSink& write) { m_form.write(m_edit, write); });
         if (loadedFile) {

@@ -43,10 +43,10 @@ FileReader::FileReader(const std::string& path) : m_native(std::make_unique<Nati
 FileReader::~FileReader() = default;
 
 bool FileReader::unchanged() const {
+    // The file it holds, and the one its path names now.
     struct stat now {};
-    struct stat named {};
     return ::fstat(m_native->fd.get(), &now) == 0 && posix::stampOf(now) == m_opened &&
-           ::stat(m_native->path.c_str(), &named) == 0 && posix::stampOf(named) == m_opened;
+           stampOfFile(m_native->path) == m_opened;
 }
 
 std::size_t FileReader::readAt(std::uint64_t offset, char* data, std::size_t size) const {

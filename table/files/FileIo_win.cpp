@@ -63,14 +63,7 @@ std::optional<FileStamp> stampOfFile(const std::string& path) {
     if (!toWide(path, wide)) {
         return std::nullopt;
     }
-    const Handle file(::CreateFileW(wide.c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    FileStamp stamp;
-    if (!file.valid() || !win::stampOf(file.get(), stamp)) {
-        return std::nullopt;
-    }
-    return stamp;
+    return win::stampAt(wide);
 }
 
 } // namespace quorvel

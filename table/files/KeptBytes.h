@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,10 @@ public:
     struct Native;
 
 private:
+    // The piece a copy goes through: taken when the bytes are kept, so that putting them back
+    // never needs memory.
+    static constexpr std::size_t CopyPiece = std::size_t{1} << 20;
+
     // Puts the bytes back, the times too; false when a step of it failed.
     bool putBack();
     // Names the kept bytes where the user finds them: beside the table, else in the user's

@@ -19,19 +19,6 @@ namespace {
 using posix::copyBytes;
 using posix::writeAllAt;
 
-// The piece a copy goes through: taken when the bytes are kept, so that putting them back
-// never needs memory.
-constexpr std::size_t CopyPiece = std::size_t{1} << 20;
-// Names tried for the kept bytes before giving up on a folder.
-constexpr int NameAttempts = 100;
-
-// "LvlTypes.txt.quorvel-old", then "-2", "-3", ...: no name of a temporary, which a later
-// save would take for a stale one and remove.
-std::string keptName(const std::string& table, int attempt) {
-    const std::string part(temporary_name::namePart<char>(table, NAME_MAX));
-    return part + ".quorvel-old" + (attempt == 0 ? "" : "-" + std::to_string(attempt + 1));
-}
-
 // The path of the folder open as dirFd, as the system names it; fallback where it cannot.
 std::string folderPath(int dirFd, const std::string& fallback) {
     std::string path(PATH_MAX, '\0');
@@ -42,12 +29,6 @@ std::string folderPath(int dirFd, const std::string& fallback) {
     }
     path.resize(static_cast<std::size_t>(length));
     return path;
-}
-
-// The folder part of the path the user gave.
-std::string shownFolder(const std::string& shown) {
-    const std::size_t slash = shown.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : shown.substr(0, slash);
 }
 
 } // namespace
@@ -149,12 +130,12 @@ bool KeptBytes::putBack() {
 std::string KeptBytes::keepForUser() {
     Native& kept = *m_native;
     const SaveTarget::Native& table = m_target.native();
-    const std::string beside = folderPath(table.dir.get(), shownFolder(m_target.shownPath()));
+    const std::string beside = folderPath(table.dir.get(), posix::folderOf(m_target.shownPath()));
     const std::string temporaryFolder = posix::userTemporaryFolder();
     if (kept.copy.valid()) {
         const int dirFd = kept.elsewhere.valid() ? kept.elsewhere.get() : table.dir.get();
-        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            const std::string name = keptName(table.name, attempt);
+        for (int attempt = 0; attempt < KeptNameAttempts; ++attempt) {
+            const std::string name = keptName<char>(table.name, attempt, NAME_MAX);
             if (posix::nameUnnamed(kept.copy.get(), dirFd, name)) {
                 return (kept.elsewhere.valid() ? temporaryFolder : beside) + "/" + name;
             }
@@ -168,8 +149,8 @@ std::string KeptBytes::keepForUser() {
     const std::pair<int, const std::string*> folders[] = {{table.dir.get(), &beside},
                                                           {folder.get(), &temporaryFolder}};
     for (const auto& [dirFd, path] : folders) {
-        for (int attempt = 0; dirFd >= 0 && attempt < NameAttempts; ++attempt) {
-            const std::string name = keptName(table.name, attempt);
+        for (int attempt = 0; dirFd >= 0 && attempt < KeptNameAttempts; ++attempt) {
+            const std::string name = keptName<char>(table.name, attempt, NAME_MAX);
             const UniqueFd file(::openat(
                 dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
             if (!file.valid()) {

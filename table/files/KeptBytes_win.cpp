@@ -1,6 +1,7 @@
 #include "table/files/KeptBytes.h"
 #include "table/files/MemoryCheck.h"
 #include "table/files/TableError.h"
+#include "table/files/TemporaryName.h"
 #include "table/files/WinFiles.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace quorvel {
 namespace {
 
 using win::Handle;
-
-// The piece a copy goes through: taken when the bytes are kept, so that putting them back
-// never needs memory.
-constexpr std::size_t CopyPiece = std::size_t{1} << 20;
-// Names tried for the kept bytes before giving up on a folder.
-constexpr int NameAttempts = 100;
 
 // size bytes from the start of one file to the start of the other, through buffer.
 bool copyBytes(HANDLE from, HANDLE to, std::uint64_t size, std::string& buffer) {
@@ -29,13 +24,6 @@ bool copyBytes(HANDLE from, HANDLE to, std::uint64_t size, std::string& buffer) 
         done += got;
     }
     return true;
-}
-
-// "LvlTypes.txt.quorvel-old", then "-2", "-3", ...: no name of a temporary, which a later
-// save would take for a stale one and remove.
-std::wstring keptName(const std::wstring& folder, const std::wstring& table, int attempt) {
-    return folder + L"\\" + table + L".quorvel-old" +
-           (attempt == 0 ? L"" : L"-" + std::to_wstring(attempt + 1));
 }
 
 std::wstring temporaryFolder() {
@@ -77,9 +65,14 @@ bool keepOnDisk(KeptBytes::Native& kept, const std::wstring& folder, const std::
     if (!copy.valid()) {
         return false;
     }
-    if (!win::markForDeletion(copy.get(), true) ||
-        !copyBytes(file, copy.get(), kept.size, kept.buffer)) {
-        win::markForDeletion(copy.get(), true);
+    // Unmarked, the file would outlive the process: it goes at once.
+    if (!win::markForDeletion(copy.get(), true)) {
+        copy.reset();
+        ::DeleteFileW(kept.path.c_str());
+        return false;
+    }
+    // Marked, it goes as it closes.
+    if (!copyBytes(file, copy.get(), kept.size, kept.buffer)) {
         return false;
     }
     kept.copy = std::move(copy);
@@ -142,25 +135,20 @@ std::string KeptBytes::keepForUser() {
     if (kept.copy.valid() && win::markForDeletion(kept.copy.get(), false)) {
         // The copy stays: it takes a name the user can find, beside where it lies.
         kept.copy.reset();
-        const std::wstring folder = win::folderOf(kept.path);
-        for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-            const std::wstring name = keptName(folder, table.name, attempt);
-            if (::MoveFileExW(kept.path.c_str(), name.c_str(), MOVEFILE_WRITE_THROUGH)) {
-                ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
-                return win::shownPath(name);
-            }
-            if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) {
-                break;
-            }
+        const std::wstring name =
+            win::moveToKeptName(kept.path, win::folderOf(kept.path), table.name);
+        if (name.empty()) {
+            return win::shownPath(kept.path);
         }
-        return win::shownPath(kept.path);
+        ::SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return win::shownPath(name);
     }
     if (kept.copy.valid()) {
         return {};
     }
     for (const std::wstring& folder : folders) {
-        for (int attempt = 0; !folder.empty() && attempt < NameAttempts; ++attempt) {
-            const std::wstring name = keptName(folder, table.name, attempt);
+        for (int attempt = 0; !folder.empty() && attempt < KeptNameAttempts; ++attempt) {
+            const std::wstring name = win::keptPath(folder, table.name, attempt);
             const Handle file(::CreateFileW(name.c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
                                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
             if (!file.valid()) {

@@ -55,6 +55,9 @@ Lock lockFor(int fd, int operation);
 // Lets go of both.
 void unlock(int fd);
 
+// The folder part of path: "." where it has no slash, "/" for a name in the root.
+std::string folderOf(std::string_view path);
+
 FileStamp stampOf(const struct stat& st);
 bool sameFile(const struct stat& one, const struct stat& other);
 

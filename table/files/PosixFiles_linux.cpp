@@ -108,6 +108,13 @@ void unlock(int fd) {
     ::flock(fd, LOCK_UN);
 }
 
+std::string folderOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? "."
+           : slash == 0                    ? "/"
+                                           : std::string(path.substr(0, slash));
+}
+
 FileStamp stampOf(const struct stat& st) {
     FileStamp stamp;
     stamp.device = static_cast<std::uint64_t>(st.st_dev);

@@ -142,11 +142,9 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
         guard.arm();
     }
     const int fd = temporary.file.get();
+    // Only an existing table has an identity to keep.
     if (!keepIdentity(target, fd)) {
-        if (target.exists()) {
-            return InPlaceReason::IdentityNotKept;
-        }
-        throw TableError::cannotCreate(target.shownPath());
+        return InPlaceReason::IdentityNotKept;
     }
 
     std::uint64_t written = 0;

@@ -44,18 +44,6 @@ bool leavesBothFiles(DWORD error) {
            error == ERROR_PRIVILEGE_NOT_HELD || error == ERROR_INVALID_OWNER;
 }
 
-// The stamp of the file at path now; a default one where it cannot be asked.
-FileStamp stampAt(const std::wstring& path) {
-    FileStamp stamp;
-    const win::Handle file(
-        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (file.valid()) {
-        win::stampOf(file.get(), stamp);
-    }
-    return stamp;
-}
-
 } // namespace
 
 InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
@@ -109,7 +97,7 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
             throw TableError::failedToSave();
         }
         guard.keep();
-        saved = stampAt(table.path);
+        saved = win::stampAt(table.path).value_or(FileStamp{});
         return InPlaceReason::None;
     }
 
@@ -123,7 +111,7 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
     if (win::replaceFile(table.path.c_str(), temporary.path.c_str(), backup.c_str(), 0, nullptr,
                          nullptr)) {
         guard.keep();
-        saved = stampAt(table.path);
+        saved = win::stampAt(table.path).value_or(FileStamp{});
         // A save killed before this leaves the backup for the next save to remove.
         ::DeleteFileW(backup.c_str());
         return InPlaceReason::None;
@@ -142,12 +130,15 @@ InPlaceReason ReplacingSave::run(const SaveContent& content, FileStamp& saved) {
     }
     if (::MoveFileExW(temporary.path.c_str(), table.path.c_str(), MOVEFILE_WRITE_THROUGH)) {
         guard.keep();
-        saved = stampAt(table.path);
+        saved = win::stampAt(table.path).value_or(FileStamp{});
         ::DeleteFileW(backup.c_str());
         return InPlaceReason::None;
     }
-    // Neither: the table's name is free, and its old bytes are kept under the backup's.
-    throw TableError::failedToSaveNotPutBack(m_target.shownPath(), win::shownPath(backup));
+    // Neither: the old bytes take a name the user can find, which no later save removes as
+    // it removes stale temporaries; where even that fails, they stay under the backup's.
+    const std::wstring kept = win::moveToKeptName(backup, table.folder, table.name);
+    throw TableError::failedToSaveNotPutBack(m_target.shownPath(),
+                                             win::shownPath(kept.empty() ? backup : kept));
 }
 
 } // namespace quorvel

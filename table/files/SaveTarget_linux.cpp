@@ -28,10 +28,8 @@ constexpr int Attempts = 5;
 
 // path cut at its last slash: the folder ("." when there is none) and the name after it.
 void split(std::string_view path, std::string& folder, std::string& name) {
+    folder = posix::folderOf(path);
     const std::size_t slash = path.rfind('/');
-    folder = slash == std::string_view::npos ? "."
-             : slash == 0                    ? "/"
-                                             : std::string(path.substr(0, slash));
     name = slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 

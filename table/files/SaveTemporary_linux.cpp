@@ -66,7 +66,7 @@ bool createNamed(int dirFd, const std::string& table, mode_t mode, Temporary& te
         struct stat named {};
         if (::fstat(fd, &mine) == 0 &&
             ::fstatat(dirFd, temporary.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            mine.st_ino == named.st_ino && mine.st_dev == named.st_dev) {
+            posix::sameFile(mine, named)) {
             return true;
         }
     }
@@ -155,7 +155,7 @@ void removeStaleTemporaries(const SaveTarget& target) {
         }
         // Still the file that was found stale, not a new one under the same name.
         if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+            posix::sameFile(named, held)) {
             ::unlinkat(dirFd, entry->d_name, 0);
         }
     }

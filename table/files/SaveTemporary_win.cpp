@@ -11,9 +11,6 @@ namespace {
 using win::Handle;
 using win::markForDeletion;
 
-// The longest name NTFS, exFAT and FAT's long names take, as the temporaries' names have it.
-constexpr std::size_t NameLimit = 255;
-
 bool processRuns(DWORD pid) {
     const Handle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
     if (!process.valid()) {
@@ -70,7 +67,7 @@ void removeStaleTemporaries(const SaveTarget& target) {
     do {
         const std::wstring entry = found.cFileName;
         // Only names of exactly the form this program gives its temporaries.
-        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, table.name, NameLimit);
+        const std::uint64_t owner = temporaryOwner<wchar_t>(entry, table.name, win::NameLimit);
         if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || owner == 0 ||
             owner > MAXDWORD || owner == ::GetCurrentProcessId() ||
             processRuns(static_cast<DWORD>(owner))) {

@@ -114,4 +114,20 @@ std::uint64_t temporaryOwner(std::basic_string_view<Char> entry, std::basic_stri
     return process;
 }
 
+// How many names the kept bytes of a failed save try in a folder before it gives up on it.
+constexpr int KeptNameAttempts = 100;
+
+// The name under which a failed save that could not put the table back keeps its old bytes
+// for the user, on its attempt-th try (from 0) in such a folder: "LvlTypes.txt.quorvel-old",
+// then "-2", "-3", ... No name of a temporary, which a later save would take for a stale
+// one and remove; a long table's name is cut as a temporary's is.
+template <class Char>
+std::basic_string<Char> keptName(std::basic_string_view<Char> table, int attempt,
+                                 std::size_t limit) {
+    using namespace temporary_name;
+    return std::basic_string<Char>(namePart(table, limit)) + widened<Char>(".quorvel-old") +
+           (attempt == 0 ? std::basic_string<Char>()
+                         : Char('-') + widened<Char>(std::to_string(attempt + 1)));
+}
+
 } // namespace quorvel

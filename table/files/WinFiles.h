@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,9 @@ namespace win {
 
 // ReadFile and WriteFile take a DWORD count; larger contents go in pieces of this size.
 constexpr std::size_t ChunkSize = std::size_t{1} << 30;
+// The longest name NTFS, exFAT and FAT's long names take, which a long table's
+// temporaries and the names of its kept bytes are cut to fit.
+constexpr std::size_t NameLimit = 255;
 
 // The path as Windows spells it, so that names outside the ANSI code page open too.
 // Bytes that are not UTF-8 give no path at all: the caller reports it cannot open it.
@@ -66,12 +70,22 @@ std::wstring nameOf(const std::wstring& path);
 bool isReservedName(std::wstring_view name);
 
 bool stampOf(HANDLE file, FileStamp& stamp);
+// The stamp of the file or folder at path now, opened without keeping anyone from it;
+// nothing where it cannot be asked.
+std::optional<FileStamp> stampAt(const std::wstring& path);
 // Marks an open file (opened with DELETE access) to go when its last handle closes, or
 // takes the mark off again.
 bool markForDeletion(HANDLE file, bool remove);
 
 // A fresh name of a save's temporary beside the table (TemporaryName.h), with its folder.
 std::wstring freshTemporaryPath(const std::wstring& folder, const std::wstring& table);
+// The kept bytes' name of table in folder on the attempt-th try (keptName in
+// TemporaryName.h), with the folder.
+std::wstring keptPath(const std::wstring& folder, const std::wstring& table, int attempt);
+// Moves the file at path to the first free one of those names: no later save takes it for
+// a stale temporary. The new path, or "" where it could not be moved.
+std::wstring moveToKeptName(const std::wstring& path, const std::wstring& folder,
+                            const std::wstring& table);
 
 // ReplaceFileW, through which every save's replace goes, so that a test can stand in for it
 // with the outcomes its documentation names and Wine never gives.

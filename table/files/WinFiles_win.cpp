@@ -10,14 +10,6 @@ namespace quorvel::win {
 
 ReplaceFileFunction replaceFile = ::ReplaceFileW;
 
-namespace {
-
-// The longest name NTFS, exFAT and FAT's long names take, which a long table's
-// temporaries are cut to fit.
-constexpr std::size_t NameLimit = 255;
-
-} // namespace
-
 bool toWide(const std::string& path, std::wstring& wide) {
     wide.clear();
     if (path.empty() || path.size() > static_cast<std::size_t>(INT_MAX)) {
@@ -140,6 +132,17 @@ bool stampOf(HANDLE file, FileStamp& stamp) {
     return true;
 }
 
+std::optional<FileStamp> stampAt(const std::wstring& path) {
+    const Handle file(::CreateFileW(path.c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FileStamp stamp;
+    if (!file.valid() || !stampOf(file.get(), stamp)) {
+        return std::nullopt;
+    }
+    return stamp;
+}
+
 bool markForDeletion(HANDLE file, bool remove) {
     FILE_DISPOSITION_INFO disposition{};
     disposition.DeleteFile = remove ? TRUE : FALSE;
@@ -151,6 +154,24 @@ std::wstring freshTemporaryPath(const std::wstring& folder, const std::wstring& 
     static std::atomic<unsigned> counter{0};
     return folder + L"\\" +
            temporaryName<wchar_t>(table, ::GetCurrentProcessId(), counter++, NameLimit);
+}
+
+std::wstring keptPath(const std::wstring& folder, const std::wstring& table, int attempt) {
+    return folder + L"\\" + keptName<wchar_t>(table, attempt, NameLimit);
+}
+
+std::wstring moveToKeptName(const std::wstring& path, const std::wstring& folder,
+                            const std::wstring& table) {
+    for (int attempt = 0; attempt < KeptNameAttempts; ++attempt) {
+        const std::wstring kept = keptPath(folder, table, attempt);
+        if (::MoveFileExW(path.c_str(), kept.c_str(), MOVEFILE_WRITE_THROUGH)) {
+            return kept;
+        }
+        if (::GetLastError() != ERROR_ALREADY_EXISTS && ::GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
+    }
+    return {};
 }
 
 } // namespace quorvel::win

@@ -7,6 +7,7 @@
 #include "table/files/TableError.h"
 #include "tests/hostile/AllocationFault.h"
 #include "tests/hostile/ImmutableFlag.h"
+#include "tests/hostile/SaveTestHelpers.h"
 #include "tests/hostile/SyscallRefusal.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
@@ -29,9 +30,12 @@ namespace quorvel {
 namespace {
 
 using test::AllocationFault;
+using test::errorOf;
 using test::ImmutableFlag;
 using test::inChildWithFileSizeLimit;
 using test::TempDir;
+using test::saves::NewText;
+using test::saves::OldText;
 namespace fs = std::filesystem;
 
 // Every entry under a folder: its kind and mode, a link's target, a file's bytes.
@@ -193,15 +197,6 @@ struct WayTable {
     std::unique_ptr<ImmutableFlag> flag;
 };
 
-std::string messageOf(const std::function<void()>& save) {
-    try {
-        save();
-    } catch (const TableError& error) {
-        return error.what();
-    }
-    return "";
-}
-
 // The disk fills up part way (a file size limit in a child process stands for it): the
 // table keeps its bytes and its modification time, whichever way the save took.
 TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
@@ -222,8 +217,7 @@ TEST(SaveFaultTest, ADiskFullPartWayLeavesTheTableAsItWas) {
         ASSERT_EQ(stat(table.path.c_str(), &was), 0);
 
         const int status = inChildWithFileSizeLimit(96 * 1024, [&] {
-            return messageOf([&] { document.Save(table.path); }) == "Failed to Save Stream" ? 0
-                                                                                            : 11;
+            return errorOf([&] { document.Save(table.path); }) == "Failed to Save Stream" ? 0 : 11;
         });
         EXPECT_EQ(status, 0);
         EXPECT_EQ(snapshot(dir.path()), before);
@@ -247,7 +241,7 @@ TEST(SaveFaultTest, AnInPlaceSaveWithoutRoomForACopyKeepsTheBytesInMemory) {
     fs::remove(dir.file("smaller.txt"));
 
     const int status = inChildWithFileSizeLimit(
-        96 * 1024, [&] { return messageOf([&] { document.Save(table.path); }).empty() ? 0 : 11; });
+        96 * 1024, [&] { return errorOf([&] { document.Save(table.path); }).empty() ? 0 : 11; });
     EXPECT_EQ(status, 0);
     const std::string saved = std::string(64 * 1024, 'n') + "\r\n";
     EXPECT_TRUE(test::sameText(TempDir::read(table.path), saved));
@@ -261,7 +255,7 @@ TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
     for (const SaveWay& way : SaveWays) {
         SCOPED_TRACE(way.name);
         TempDir dir;
-        WayTable table(dir, way, "Name\tA\nfirst\t0\n");
+        WayTable table(dir, way, OldText);
         if (!table.made()) {
             continue;
         }
@@ -275,7 +269,7 @@ TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
             bool struck = false;
             {
                 const AllocationFault fault(failing);
-                message = messageOf([&] { document.Save(table.path); });
+                message = errorOf([&] { document.Save(table.path); });
                 struck = fault.struck();
             }
             if (!struck) {
@@ -286,7 +280,7 @@ TEST(SaveFaultTest, OutOfMemoryAnywhereInASaveFailsItAndLeavesTheTable) {
             ASSERT_EQ(snapshot(dir.path()), before);
         }
         EXPECT_GT(failing, 0u);
-        EXPECT_EQ(TempDir::read(table.path), "Name\tA\r\nfirst\t0\r\n");
+        EXPECT_EQ(TempDir::read(table.path), NewText);
     }
 }
 
@@ -310,7 +304,7 @@ TEST(SaveFaultTest, AnInPlaceSaveThatCannotPutTheTableBackSaysWhereItsOldBytesAr
         if (!test::refuseSyscall(__NR_ftruncate, EIO)) {
             return "skip";
         }
-        return messageOf([&] { document.Save(table.path); });
+        return errorOf([&] { document.Save(table.path); });
     });
     if (message == "skip") {
         GTEST_SKIP() << "no system call can be refused here";

@@ -102,11 +102,7 @@ TEST(SaveLinkTest, ALinkInAStickyFolderIsFollowedOnlyWhereTheSystemFollowsIt) {
             EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         }
         EXPECT_EQ(fs::directory_entry(home).exists(), true);
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(home)) {
-            ++entries;
-        }
-        EXPECT_EQ(entries, c.toNewFile && !c.refused ? 2u : 1u) << "something left beside";
+        EXPECT_EQ(entryCount(home), c.toNewFile && !c.refused ? 2u : 1u) << "something left beside";
     }
 }
 
@@ -159,11 +155,7 @@ TEST(SaveLinkTest, AFilePlantedInAStickyFolderIsRefusedWhereTheSystemRefusesCrea
         const std::string message = c.saver == 0 ? save() : asUser({c.saver, NoGroup}, save);
         EXPECT_EQ(message, c.refused ? "Cannot create file " + planted : "");
         EXPECT_EQ(TempDir::read(planted), c.refused ? "planted\n" : NewText);
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(sticky)) {
-            ++entries;
-        }
-        EXPECT_EQ(entries, 1u) << "something left beside";
+        EXPECT_EQ(entryCount(sticky), 1u) << "something left beside";
     }
 }
 

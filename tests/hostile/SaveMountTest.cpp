@@ -64,6 +64,20 @@ std::string checked(const std::string& what, const std::string& message,
     return report;
 }
 
+// The three ways a save goes, each into home: Save As makes LvlTypes.txt, a save replaces
+// it, and a save of it with a second link writes it in place. What they got wrong.
+std::string threeSaves(TableDocument& document, const std::string& home) {
+    const std::string table = home + "/LvlTypes.txt";
+    std::string got = checked("Save As", saveMessage(document, table), "", table, NewText);
+    TempDir::write(table, OldText);
+    got += checked("replace", saveMessage(document, table), "", table, NewText);
+    TempDir::write(table, OldText);
+    ::link(table.c_str(), (home + "/second link.txt").c_str());
+    got +=
+        checked("in place", saveMessage(document, table), "", home + "/second link.txt", NewText);
+    return got;
+}
+
 TEST(SaveMountTest, AReadOnlyMountRefusesEverySave) {
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -123,7 +137,6 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
         const std::string home = dir.file("home-" + std::to_string(saver));
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(::chown(home.c_str(), saver, group), 0);
-        const std::string table = home + "/LvlTypes.txt";
         const std::string answer = asUser({saver, group}, [&]() -> std::string {
             if (!test::refuseUnnamedFiles()) {
                 return "skip: " + std::string(std::strerror(errno));
@@ -132,25 +145,14 @@ TEST(SaveMountTest, AFileSystemWithoutUnnamedFilesTakesEverySave) {
                 unnamed >= 0 || errno != EOPNOTSUPP) {
                 return "(unnamed files are not refused)";
             }
-            std::string got = checked("Save As", saveMessage(document, table), "", table, NewText);
-            TempDir::write(table, OldText);
-            got += checked("replace", saveMessage(document, table), "", table, NewText);
-            TempDir::write(table, OldText);
-            ::link(table.c_str(), (home + "/second link.txt").c_str());
-            got += checked("in place", saveMessage(document, table), "", home + "/second link.txt",
-                           NewText);
-            return got;
+            return threeSaves(document, home);
         });
         if (answer.starts_with("skip: ")) {
             GTEST_SKIP() << "the system's unnamed files cannot be refused here: "
                          << answer.substr(6);
         }
         EXPECT_EQ(answer, "");
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home)) {
-            ++entries;
-        }
-        EXPECT_EQ(entries, 2u) << "something was left beside the table";
+        EXPECT_EQ(entryCount(home), 2u) << "something was left beside the table";
     }
 }
 
@@ -170,32 +172,17 @@ TEST(SaveMountTest, ASystemWithoutProcTakesEverySave) {
         const std::string home = dir.file("home-" + std::to_string(saver));
         ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
         ASSERT_EQ(::chown(home.c_str(), saver, saver == 0 ? 0 : NoGroup), 0);
-        const std::string table = home + "/LvlTypes.txt";
-        const std::string answer = withMount(
-            [] { return ::mount("none", "/proc", "tmpfs", MS_RDONLY, nullptr) == 0; },
-            [&]() -> std::string {
-                const auto saves = [&] {
-                    std::string got =
-                        checked("Save As", saveMessage(document, table), "", table, NewText);
-                    TempDir::write(table, OldText);
-                    got += checked("replace", saveMessage(document, table), "", table, NewText);
-                    TempDir::write(table, OldText);
-                    ::link(table.c_str(), (home + "/second link.txt").c_str());
-                    got += checked("in place", saveMessage(document, table), "",
-                                   home + "/second link.txt", NewText);
-                    return got;
-                };
-                return saver == 0 ? saves() : asUser({saver, NoGroup}, saves);
-            });
+        const std::string answer =
+            withMount([] { return ::mount("none", "/proc", "tmpfs", MS_RDONLY, nullptr) == 0; },
+                      [&]() -> std::string {
+                          const auto saves = [&] { return threeSaves(document, home); };
+                          return saver == 0 ? saves() : asUser({saver, NoGroup}, saves);
+                      });
         if (answer.starts_with("skip: ")) {
             GTEST_SKIP() << "this test may not mount over /proc: " << answer.substr(6);
         }
         EXPECT_EQ(answer, "");
-        std::size_t entries = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(home)) {
-            ++entries;
-        }
-        EXPECT_EQ(entries, 2u) << "something was left beside the table";
+        EXPECT_EQ(entryCount(home), 2u) << "something was left beside the table";
     }
 }
 

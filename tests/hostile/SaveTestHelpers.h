@@ -4,6 +4,9 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestText.h"
 
+#include <cstddef>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <sys/types.h>
 
@@ -24,6 +27,12 @@ inline const std::string NewText = "Name\tA\r\nfirst\t0\r\n";
 // The message of a save of document to path, or "" when it went through.
 inline std::string saveMessage(TableDocument& document, const std::string& path) {
     return errorOf([&] { document.Save(path); });
+}
+
+// How many entries folder holds: a save leaves nothing beside the files it was given.
+inline std::size_t entryCount(const std::string& folder) {
+    const std::filesystem::directory_iterator entries(folder);
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
 } // namespace quorvel::test::saves

@@ -75,7 +75,7 @@ const char* nameOf(LockKind kind) {
 class LockingWriter {
 public:
     LockingWriter(const std::string& path, LockKind kind, std::chrono::milliseconds hold,
-                  const std::function<void(int fd)>& change = {}) {
+                  const std::function<bool(int fd)>& change = {}) {
         int ready[2];
         if (pipe(ready) != 0) {
             return;
@@ -92,10 +92,8 @@ public:
                 _exit(1);
             }
             std::this_thread::sleep_for(hold);
-            if (change) {
-                change(fd);
-            }
-            _exit(0);
+            // A change that failed shows in the status finish() reads.
+            _exit(change && !change(fd) ? 2 : 0);
         }
         close(ready[1]);
         char answer = 'n';
@@ -111,12 +109,12 @@ public:
         }
     }
     bool lockHeld() const { return m_held; }
-    // Waits for it to end, as it does after its change.
-    void finish() {
-        if (m_pid > 0) {
-            waitpid(m_pid, nullptr, 0);
-            m_pid = -1;
-        }
+    // Waits for it to end, as it does after its change: whether it made the change.
+    bool finish() {
+        int status = 0;
+        const bool ended = m_pid > 0 && waitpid(m_pid, &status, 0) == m_pid;
+        m_pid = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
 
 private:
@@ -280,12 +278,13 @@ TEST(FileReader, WaitsForAWritersLockButNotForEver) {
         {
             // The writer finishes soon after the opening began: the table reads as it wrote it.
             LockingWriter writer(path, kind, std::chrono::milliseconds(200),
-                                 [](int fd) { ASSERT_EQ(pwrite(fd, "new\r\n", 5, 0), 5); });
+                                 [](int fd) { return pwrite(fd, "new\r\n", 5, 0) == 5; });
             if (!writer.lockHeld()) {
                 GTEST_SKIP() << "no file locks here";
             }
             const FileReader file(path);
             EXPECT_EQ(bytesOf(file), "new\r\n");
+            EXPECT_TRUE(writer.finish()) << "the writer did not change the table";
         }
         // One that never finishes: the opening gives up.
         const LockingWriter keeping(path, kind, std::chrono::minutes(1));
@@ -302,18 +301,18 @@ TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
     struct Case {
         const char* name;
         bool secondLink; // which makes the save write in place
-        std::function<void(int fd)> change;
+        std::function<bool(int fd)> change;
         bool saveFails;
         std::string content; // what the table then holds
         mode_t mode;
     };
     const Case cases[] = {
         {"in place, grown by the writer, the save fails", true,
-         [](int fd) { ASSERT_EQ(pwrite(fd, "grown\n", 6, 4), 6); }, true, "old\ngrown\n", 0644},
-        {"in place, cut by the writer", true, [](int fd) { ASSERT_EQ(ftruncate(fd, 2), 0); }, false,
+         [](int fd) { return pwrite(fd, "grown\n", 6, 4) == 6; }, true, "old\ngrown\n", 0644},
+        {"in place, cut by the writer", true, [](int fd) { return ftruncate(fd, 2) == 0; }, false,
          "new", 0644},
         {"replaced, its mode changed by the writer", false,
-         [](int fd) { ASSERT_EQ(fchmod(fd, 0600), 0); }, false, "new", 0600},
+         [](int fd) { return fchmod(fd, 0600) == 0; }, false, "new", 0600},
     };
     for (const LockKind kind : LockKinds) {
         for (const Case& c : cases) {
@@ -337,7 +336,7 @@ TEST(ReplaceFileWith, WaitsForAWritersLockBeforeItMeasuresTheTable) {
                     }
                 });
             });
-            writer.finish();
+            EXPECT_TRUE(writer.finish()) << "the writer did not change the table";
             EXPECT_EQ(message, c.saveFails ? "Failed to Save Stream" : "");
             EXPECT_EQ(TempDir::read(path), c.content);
             EXPECT_EQ(modeOf(path), c.mode);

@@ -85,6 +85,27 @@ TYPED_TEST(TemporaryNameTest, CutsALongTablesNameToFitTheFolder) {
     EXPECT_LE(temporaryName<Char>(table, 4294967295u, 4294967295u, 64).size(), 64u);
 }
 
+// The names the old bytes of a failed save are kept under: the table's, cut as a
+// temporary's is, within the folder's limit on every try, and never one that a later
+// save would take for a stale temporary and remove.
+TYPED_TEST(TemporaryNameTest, KeptBytesTakeNamesThatFitAndNoSaveRemoves) {
+    using Char = TypeParam;
+    const auto table = text<Char>("LvlTypes.txt");
+    EXPECT_EQ(keptName<Char>(table, 0, Limit), text<Char>("LvlTypes.txt.quorvel-old"));
+    EXPECT_EQ(keptName<Char>(table, 1, Limit), text<Char>("LvlTypes.txt.quorvel-old-2"));
+    for (const std::size_t length : {12u, 220u, 221u, 255u}) {
+        SCOPED_TRACE(length);
+        const std::basic_string<Char> name(length, Char('L'));
+        for (int attempt = 0; attempt < KeptNameAttempts; ++attempt) {
+            const auto kept = keptName<Char>(name, attempt, Limit);
+            EXPECT_LE(kept.size(), Limit);
+            EXPECT_EQ(kept.substr(0, std::min<std::size_t>(length, 220)),
+                      name.substr(0, std::min<std::size_t>(length, 220)));
+            EXPECT_EQ(temporaryOwner<Char>(kept, name, Limit), 0u);
+        }
+    }
+}
+
 // The cut falls between characters: a name of three-byte characters (UTF-8, Linux) or of
 // characters outside the BMP (UTF-16 surrogate pairs, Windows) is not cut inside one,
 // wherever the folder's limit falls.

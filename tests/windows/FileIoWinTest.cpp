@@ -1,6 +1,7 @@
 #include "table/TableDocument.h"
 #include "table/files/FileIo.h"
 #include "table/files/TableError.h"
+#include "table/files/TemporaryName.h"
 #include "table/files/WinFiles.h"
 #include "tests/support/FileReaderBytes.h"
 #include "tests/support/SavedBytes.h"
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 #include <windows.h>
@@ -105,15 +107,8 @@ protected:
 // The file index of the file at pathUtf8, which tells a file written in place from a new
 // one; 0 where it cannot be read.
 std::uint64_t fileIndexOf(const std::string& pathUtf8) {
-    const HANDLE file = ::CreateFileW(wide(pathUtf8).c_str(), 0,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    BY_HANDLE_FILE_INFORMATION info{};
-    const bool read = file != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(file, &info);
-    if (file != INVALID_HANDLE_VALUE) {
-        ::CloseHandle(file);
-    }
-    return read ? (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow : 0;
+    const std::optional<FileStamp> stamp = win::stampAt(wide(pathUtf8));
+    return stamp ? stamp->file : 0;
 }
 
 // A handle held open the way another program would hold the file.
@@ -283,10 +278,14 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
     struct Case {
         const char* name;
         ReplaceFileStandIn::Outcome outcome;
-        std::string message; // with %s for the path of the old bytes
-        std::string content; // what the table then holds
-        bool sameFile;       // written in place, the file the table was
+        std::string message;    // with %s for the path of the old bytes
+        std::string content;    // what the table then holds
+        bool sameFile;          // written in place, the file the table was
+        std::wstring kept = {}; // where the message names it: the name of the old bytes
+        std::string table = "LvlTypes.txt";
     };
+    // A name whose kept bytes' name, uncut, would be too long for the folder.
+    const std::string longName = std::string(240, 'x') + ".txt";
     const Case cases[] = {
         // "The replacement file could not be moved. The replacement file still exists under
         // its original name [...]. The file to be replaced still exists with a different
@@ -307,7 +306,16 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
                         : ::GetLastError();
          },
          "Failed to Save Stream. %t could not be put back as it was; its old content is in %s", "",
-         false},
+         false, L"LvlTypes.txt.quorvel-old"},
+        {"1177, the table's name taken by a folder, and a long name",
+         [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
+             return ::MoveFileW(replaced.c_str(), backup.c_str()) &&
+                            ::CreateDirectoryW(replaced.c_str(), nullptr)
+                        ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                        : ::GetLastError();
+         },
+         "Failed to Save Stream. %t could not be put back as it was; its old content is in %s", "",
+         false, wide(longName.substr(0, 220) + ".quorvel-old"), longName},
         // "If lpBackupFileName was specified, the replaced and replacement files retain
         // their original file names."
         {"1176", [](auto&&...) { return DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT}; }, "", "new\r\n",
@@ -329,7 +337,7 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
         SCOPED_TRACE(c.name);
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
-        const std::string file = path("LvlTypes.txt");
+        const std::string file = path(c.table);
         write(file, "old\r\n");
         const std::uint64_t before = fileIndexOf(file);
         std::string message;
@@ -345,10 +353,18 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
         if (const std::size_t at = expected.find("%s"); at != std::string::npos) {
             // The old bytes under the backup's name, which the message gives.
             ASSERT_EQ(names.size(), 2u);
-            const std::wstring backup = names[0] == L"LvlTypes.txt" ? names[1] : names[0];
+            const std::wstring backup = names[0] == wide(c.table) ? names[1] : names[0];
             ASSERT_TRUE(message.starts_with(expected.substr(0, at))) << message;
             const std::string keptAt = message.substr(at);
             EXPECT_TRUE(keptAt.ends_with("\\" + utf8(fs::path(backup)))) << keptAt;
+            EXPECT_EQ(bytesOf(keptAt), "old\r\n");
+            // Under a name that no later save takes for a stale temporary of the table's,
+            // whatever process it was left by: the next save leaves it.
+            EXPECT_EQ(backup, c.kept);
+            EXPECT_EQ(temporaryOwner<wchar_t>(backup, wide(c.table), win::NameLimit), 0u);
+            fs::remove(fs::path(wide(file)));
+            replaceFileWith(file, "new\r\n");
+            EXPECT_EQ(bytesOf(file), "new\r\n");
             EXPECT_EQ(bytesOf(keptAt), "old\r\n");
             continue;
         }
