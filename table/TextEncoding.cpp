@@ -1,5 +1,7 @@
 #include "table/TextEncoding.h"
 
+#include "table/rtf/Utf8.h"
+
 namespace quorvel {
 
 namespace {
@@ -67,26 +69,7 @@ std::size_t encodeCharacter(char32_t c, TextEncoding encoding, char* out) {
     case TextEncoding::Utf8:
         break;
     }
-    if (c < 0x80) {
-        put(0, c);
-        return 1;
-    }
-    if (c < 0x800) {
-        put(0, 0xC0 | (c >> 6));
-        put(1, 0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        put(0, 0xE0 | (c >> 12));
-        put(1, 0x80 | ((c >> 6) & 0x3F));
-        put(2, 0x80 | (c & 0x3F));
-        return 3;
-    }
-    put(0, 0xF0 | (c >> 18));
-    put(1, 0x80 | ((c >> 12) & 0x3F));
-    put(2, 0x80 | ((c >> 6) & 0x3F));
-    put(3, 0x80 | (c & 0x3F));
-    return 4;
+    return utf8::encode(c, out);
 }
 
 std::size_t unitSize(TextEncoding encoding) {

@@ -76,22 +76,8 @@ bool appendUtf8(char32_t c, std::string& out) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
         return false;
     }
-    auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
-    if (c < 0x80) {
-        put(c);
-    } else if (c < 0x800) {
-        put(0xC0 | (c >> 6));
-        put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        put(0xE0 | (c >> 12));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    } else {
-        put(0xF0 | (c >> 18));
-        put(0x80 | ((c >> 12) & 0x3F));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, utf8::encode(c, bytes));
     return true;
 }
 
@@ -246,20 +232,10 @@ std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out, std::ve
         out += plain;
         for (int i = 0; i < 16 && in != end && *in >= 0x80; ++i) {
             char32_t c = *in++;
-            if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-                continue;
-            }
             if (c >= 0xD800 && c <= 0xDBFF && in != end) {
                 c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
             }
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            out += utf8::encode(c, out);
         }
     }
     return static_cast<std::size_t>(out - begin);
