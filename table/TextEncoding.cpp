@@ -1,5 +1,6 @@
 #include "table/TextEncoding.h"
 
+#include "table/rtf/Utf16.h"
 #include "table/rtf/Utf8.h"
 
 namespace quorvel {
@@ -51,12 +52,11 @@ std::size_t encodeCharacter(char32_t c, TextEncoding encoding, char* out) {
             put(1 - high, c);
             return 2;
         }
-        const char32_t lead = 0xD800 + ((c - 0x10000) >> 10);
-        const char32_t trail = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        put(high, lead >> 8);
-        put(1 - high, lead);
-        put(2 + high, trail >> 8);
-        put(3 - high, trail);
+        const utf16::Pair pair = utf16::split(c);
+        put(high, pair.high >> 8);
+        put(1 - high, pair.high);
+        put(2 + high, pair.low >> 8);
+        put(3 - high, pair.low);
         return 4;
     }
     case TextEncoding::Utf32Le:

@@ -1,5 +1,7 @@
 #include "table/rtf/RtfTextOutput.h"
 
+#include "table/rtf/Utf16.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -130,13 +132,13 @@ void RtfTextOutput::longerCharacter(unsigned char byte, unsigned codePage) {
 }
 
 bool RtfTextOutput::unicode(char32_t c) {
-    if (c >= 0xD800 && c <= 0xDBFF) {
+    if (utf16::isHigh(c)) {
         settle();
         m_highSurrogate = c; // its fallback goes; the pair's second half decides
         return true;
     }
-    if (c >= 0xDC00 && c <= 0xDFFF && m_highSurrogate) {
-        const char32_t pair = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (c - 0xDC00);
+    if (utf16::isLow(c) && m_highSurrogate) {
+        const char32_t pair = utf16::join(m_highSurrogate, c);
         m_highSurrogate = 0;
         return appendUnicode(pair);
     }
