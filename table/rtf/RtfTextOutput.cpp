@@ -35,7 +35,7 @@ bool RtfTextOutput::knows(unsigned codePage) {
 
 void RtfTextOutput::reserve(std::size_t size) {
     if (size > m_capacity) {
-        grow(size - m_out.size);
+        reallocate(size);
     }
 }
 
@@ -211,7 +211,10 @@ TextBlock RtfTextOutput::take() {
 }
 
 void RtfTextOutput::grow(std::size_t more) {
-    const std::size_t capacity = std::max({m_capacity * 2, m_out.size + more, std::size_t{4096}});
+    reallocate(std::max({m_capacity * 2, m_out.size + more, std::size_t{4096}}));
+}
+
+void RtfTextOutput::reallocate(std::size_t capacity) {
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (m_out.size > 0) {
         std::memcpy(bytes.get(), m_out.bytes.get(), m_out.size);

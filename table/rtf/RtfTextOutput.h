@@ -21,7 +21,8 @@ namespace quorvel {
 // that it is never copied while it grows.
 class RtfTextOutput {
 public:
-    // Room for size bytes of text before the block has to grow.
+    // Room for size bytes of text before the block has to grow: a block of just that size
+    // where the one there is smaller.
     void reserve(std::size_t size);
     // The bytes of text put out so far.
     std::size_t size() const { return m_out.size; }
@@ -130,8 +131,11 @@ private:
             m_out.size += size;
         }
     }
-    // Room for at least more bytes after those written.
+    // Room for at least more bytes after those written: twice the block at least, so that
+    // text put out a little at a time is copied few times.
     void grow(std::size_t more);
+    // A block of capacity bytes, which holds the text written.
+    void reallocate(std::size_t capacity);
 
     CharConverter m_converter;
     std::vector<std::uint8_t> m_known; // for each code page: not asked, known, unknown
