@@ -148,18 +148,13 @@ bool RtfTextOutput::unicode(char32_t c) {
 
 bool RtfTextOutput::symbol(char32_t c, bool nearest) {
     settle();
+    return appendUnicode(c, nearest);
+}
+
+bool RtfTextOutput::appendUnicode(char32_t c, bool nearest) {
     m_converted.clear();
     if (!(nearest ? m_converter.appendNearest(c, m_converted)
                   : m_converter.appendUnicode(c, m_converted))) {
-        return false;
-    }
-    put(m_converted.data(), m_converted.size());
-    return true;
-}
-
-bool RtfTextOutput::appendUnicode(char32_t c) {
-    m_converted.clear();
-    if (!m_converter.appendUnicode(c, m_converted)) {
         return false;
     }
     put(m_converted.data(), m_converted.size());

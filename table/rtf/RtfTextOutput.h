@@ -111,8 +111,9 @@ private:
     // A character of more than two bytes, read by the converter.
     void longerCharacter(unsigned char byte, unsigned codePage);
     CodePageTable& tableFor(unsigned codePage);
-    // Puts out c in the program's code page; false when it lacks it.
-    bool appendUnicode(char32_t c);
+    // Puts out c in the program's code page, or nearest as CharConverter::appendNearest;
+    // false when it lacks it.
+    bool appendUnicode(char32_t c, bool nearest = false);
     // Puts out what is held back: "?" for an unfinished character, the cell's TAB.
     void settle();
 
