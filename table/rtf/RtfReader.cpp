@@ -33,8 +33,8 @@ TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
     // sized for, for that text with an eighth more. So a document of text longer than itself
     // (8-bit characters, each up to three bytes of text) grows its block once, early, while
     // little is in it, and then not again: the rate drifts by less than an eighth.
-    RtfScanner reader(static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize)));
     std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize));
+    RtfScanner reader(capacity);
     auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
     std::size_t held = 0;       // bytes of a token carried over from the piece before
     std::size_t projection = 0; // the text the block was last sized for
