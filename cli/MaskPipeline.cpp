@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <new>
+#include <span>
 
 // How the workers hand work on, in one table. Range r's count lives in the slot
 // r % m_counts.size(), its output in the block r % m_blocks.size(); tag(r) is (r + 1) * 4.

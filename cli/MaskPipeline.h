@@ -13,7 +13,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +116,6 @@ private:
     std::vector<std::string_view> m_pieces; // the writer's, for the blocks it writes at once
 
     std::atomic<std::size_t> m_nextRange{0};
-    std::atomic<unsigned> m_working{0};    // workers that have their buffers
     std::atomic<std::size_t> m_written{0}; // ranges written so far
     std::atomic<bool> m_writing{false};
     ChangeWait m_countChanged; // a count's state

@@ -23,7 +23,6 @@
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -78,12 +77,17 @@ bool crLfThroughout(std::string_view text) {
     return true;
 }
 
-std::vector<std::string_view> linesOf(const quorvel::TextBuffer& buffer) {
-    std::vector<std::string_view> lines;
-    for (std::size_t i = 0; i < buffer.lineCount(); ++i) {
-        lines.push_back(buffer.line(i));
+// Whether a and b hold the same lines.
+bool sameLines(const quorvel::TextBuffer& a, const quorvel::TextBuffer& b) {
+    if (a.lineCount() != b.lineCount()) {
+        return false;
     }
-    return lines;
+    for (std::size_t i = 0; i < a.lineCount(); ++i) {
+        if (a.line(i) != b.line(i)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Unicode text: what Save writes is the file itself where every line of its text ends in
@@ -102,7 +106,7 @@ void checkUnicodeSave(const MemoryFile& file, std::string_view content,
     }
     quorvel::TableDocument reloaded;
     reloaded.Load(again.path());
-    check(linesOf(reloaded.MyEdit()) == linesOf(lines));
+    check(sameLines(reloaded.MyEdit(), lines));
 }
 
 } // namespace
@@ -143,11 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(lines.lineCount() <= size);
 
     // What Save writes loads back as the same lines.
-    const quorvel::TextBuffer again = quorvel::TextBuffer::fromText(quorvel::test::crLfText(lines));
-    check(again.lineCount() == lines.lineCount());
-    for (std::size_t i = 0; i < lines.lineCount(); ++i) {
-        check(again.line(i) == lines.line(i));
-    }
+    check(sameLines(quorvel::TextBuffer::fromText(quorvel::test::crLfText(lines)), lines));
 
     if (encoding != quorvel::TextEncoding::Bytes) {
         checkUnicodeSave(file, content, lines);

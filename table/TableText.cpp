@@ -1,5 +1,6 @@
 #include "table/TableText.h"
 
+#include "table/TextEncoding.h"
 #include "table/UnicodeReader.h"
 #include "table/files/FileIo.h"
 #include "table/files/MemoryCheck.h"
@@ -47,8 +48,7 @@ TableText::TableText(const FileReader& file) : m_file(file), m_size(file.sizeWhe
         ensureMemoryToLoad(UnicodeReader::mostText(encoding, m_size), false);
         UnicodeReader reader(encoding, m_size, readFile);
         m_text = reader.takeText();
-        m_lost = reader.takeLost();
-        m_encoding = encoding;
+        m_form = TextForm(encoding, reader.takeLost());
     } else if (looksLikeRtf(start)) {
         ensureMemoryToLoad(m_size, true);
         m_text = rtfText(m_size, readFile);

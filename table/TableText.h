@@ -1,13 +1,12 @@
 #pragma once
 
-#include "table/LostCharacters.h"
 #include "table/TextBuffer.h"
-#include "table/TextEncoding.h"
 #include "table/TextForm.h"
 #include "table/rtf/TextBlock.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace quorvel {
 
@@ -41,15 +40,14 @@ public:
     TextBuffer takeLines();
     // The form Save writes the lines back in: the file's encoding, and what of Unicode text
     // the program's code page lacks. Asked once.
-    TextForm takeForm() { return {m_encoding, std::move(m_lost)}; }
+    TextForm takeForm() { return std::move(m_form); }
 
 private:
     const FileReader& m_file;
     std::uint64_t m_size = 0;
     bool m_inMemory = false;
     TextBlock m_text; // Unicode text's or an RTF document's
-    TextEncoding m_encoding = TextEncoding::Bytes;
-    LostCharacters m_lost;
+    TextForm m_form;
 };
 
 } // namespace quorvel

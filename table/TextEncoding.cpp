@@ -1,5 +1,8 @@
 #include "table/TextEncoding.h"
 
+#include "table/rtf/Utf16.h"
+#include "table/rtf/Utf8.h"
+
 namespace quorvel {
 
 namespace {
@@ -49,12 +52,11 @@ std::size_t encodeCharacter(char32_t c, TextEncoding encoding, char* out) {
             put(1 - high, c);
             return 2;
         }
-        const char32_t lead = 0xD800 + ((c - 0x10000) >> 10);
-        const char32_t trail = 0xDC00 + ((c - 0x10000) & 0x3FF);
-        put(high, lead >> 8);
-        put(1 - high, lead);
-        put(2 + high, trail >> 8);
-        put(3 - high, trail);
+        const utf16::Pair pair = utf16::split(c);
+        put(high, pair.high >> 8);
+        put(1 - high, pair.high);
+        put(2 + high, pair.low >> 8);
+        put(3 - high, pair.low);
         return 4;
     }
     case TextEncoding::Utf32Le:
@@ -67,26 +69,7 @@ std::size_t encodeCharacter(char32_t c, TextEncoding encoding, char* out) {
     case TextEncoding::Utf8:
         break;
     }
-    if (c < 0x80) {
-        put(0, c);
-        return 1;
-    }
-    if (c < 0x800) {
-        put(0, 0xC0 | (c >> 6));
-        put(1, 0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        put(0, 0xE0 | (c >> 12));
-        put(1, 0x80 | ((c >> 6) & 0x3F));
-        put(2, 0x80 | (c & 0x3F));
-        return 3;
-    }
-    put(0, 0xF0 | (c >> 18));
-    put(1, 0x80 | ((c >> 12) & 0x3F));
-    put(2, 0x80 | ((c >> 6) & 0x3F));
-    put(3, 0x80 | (c & 0x3F));
-    return 4;
+    return utf8::encode(c, out);
 }
 
 std::size_t unitSize(TextEncoding encoding) {

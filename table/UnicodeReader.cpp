@@ -1,6 +1,7 @@
 #include "table/UnicodeReader.h"
 
 #include "table/files/TableError.h"
+#include "table/rtf/Utf16.h"
 #include "table/rtf/Utf8.h"
 
 #include <algorithm>
@@ -10,14 +11,6 @@
 namespace quorvel {
 
 namespace {
-
-bool isHighSurrogate(char32_t u) {
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-
-bool isLowSurrogate(char32_t u) {
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
 
 // How many of the bytes from in[0] on begin a character of UTF-8 that is not there whole:
 // one "?" stands for them, as for one byte that begins none.
@@ -97,12 +90,12 @@ std::size_t UnicodeReader::readUtf16(std::size_t size, bool last) {
     std::size_t run = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const char16_t u = units[i];
-        if ((u & 0xF800) != 0xD800) {
+        if (!utf16::isSurrogate(u)) {
             continue;
         }
-        if (isHighSurrogate(u)) {
+        if (utf16::isHigh(u)) {
             if (i + 1 < count) {
-                if (isLowSurrogate(units[i + 1])) {
+                if (utf16::isLow(units[i + 1])) {
                     ++i;
                     continue;
                 }
@@ -164,7 +157,7 @@ std::size_t UnicodeReader::readUtf32(std::size_t size, bool last) {
         for (std::size_t i = 0; i < 4; ++i) {
             c |= static_cast<char32_t>(in[at + (big ? 3 - i : i)]) << (8 * i);
         }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        if (c > 0x10FFFF || utf16::isSurrogate(c)) {
             throw TableError::failedToLoad();
         }
         character(c);
@@ -175,7 +168,7 @@ std::size_t UnicodeReader::readUtf32(std::size_t size, bool last) {
 void UnicodeReader::flushUnits() {
     std::size_t count = m_unitCount;
     // A pair stays whole: its first half waits for the second.
-    const bool split = count > 0 && isHighSurrogate(m_units[count - 1]) && count == UnitBatch;
+    const bool split = count > 0 && utf16::isHigh(m_units[count - 1]) && count == UnitBatch;
     if (split) {
         --count;
     }
@@ -191,7 +184,7 @@ void UnicodeReader::convert(std::u16string_view run) {
     constexpr std::size_t Stretch = UnitBatch;
     while (!run.empty()) {
         std::size_t size = std::min(run.size(), Stretch);
-        if (size < run.size() && isHighSurrogate(run[size - 1])) {
+        if (size < run.size() && utf16::isHigh(run[size - 1])) {
             --size;
         }
         reserve(3 * size);

@@ -4,6 +4,7 @@
 #include "table/TextEncoding.h"
 #include "table/rtf/CharConverter.h"
 #include "table/rtf/TextBlock.h"
+#include "table/rtf/Utf16.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -50,8 +51,9 @@ private:
     // One character as its one or two UTF-16 units.
     void character(char32_t c) {
         if (c >= 0x10000) {
-            unit(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-            unit(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+            const utf16::Pair pair = utf16::split(c);
+            unit(pair.high);
+            unit(pair.low);
         } else {
             unit(static_cast<char16_t>(c));
         }

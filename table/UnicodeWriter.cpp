@@ -1,6 +1,7 @@
 #include "table/UnicodeWriter.h"
 
 #include "table/LineSplitter.h"
+#include "table/rtf/Utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -57,8 +58,8 @@ void UnicodeWriter::characters(std::string_view run) {
 void UnicodeWriter::units(std::u16string_view units) {
     for (std::size_t i = 0; i < units.size(); ++i) {
         char32_t c = units[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size()) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        if (utf16::isHigh(c) && i + 1 < units.size()) {
+            c = utf16::join(c, units[++i]);
         }
         if (BlockSize - m_used < 4) {
             flush();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/rtf/Utf16.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,7 +41,7 @@ template <class Char> bool insideCharacter(std::basic_string_view<Char> text, st
     if constexpr (sizeof(Char) == 1) {
         return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
     } else {
-        return text[at] >= 0xDC00 && text[at] <= 0xDFFF;
+        return utf16::isLow(text[at]);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "table/rtf/CharConverter.h"
 #include "table/rtf/DoubleByteCodes.h"
+#include "table/rtf/Utf16.h"
 #include "table/rtf/Utf8.h"
 
 #include <array>
@@ -73,25 +74,11 @@ std::string iconvName(unsigned codePage) {
 
 // UTF-8 by hand: the program's text on Linux, where every character fits.
 bool appendUtf8(char32_t c, std::string& out) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    if (utf16::isSurrogate(c) || c > 0x10FFFF) {
         return false;
     }
-    auto put = [&out](char32_t byte) { out.push_back(static_cast<char>(byte)); };
-    if (c < 0x80) {
-        put(c);
-    } else if (c < 0x800) {
-        put(0xC0 | (c >> 6));
-        put(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        put(0xE0 | (c >> 12));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    } else {
-        put(0xF0 | (c >> 18));
-        put(0x80 | ((c >> 12) & 0x3F));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, utf8::encode(c, bytes));
     return true;
 }
 
@@ -246,20 +233,10 @@ std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out, std::ve
         out += plain;
         for (int i = 0; i < 16 && in != end && *in >= 0x80; ++i) {
             char32_t c = *in++;
-            if (c < 0x800) {
-                *out++ = static_cast<char>(0xC0 | (c >> 6));
-                *out++ = static_cast<char>(0x80 | (c & 0x3F));
-                continue;
+            if (utf16::isHigh(c) && in != end) {
+                c = utf16::join(c, *in++);
             }
-            if (c >= 0xD800 && c <= 0xDBFF && in != end) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (*in++ - 0xDC00);
-                *out++ = static_cast<char>(0xF0 | (c >> 18));
-                *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xE0 | (c >> 12));
-            }
-            *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            *out++ = static_cast<char>(0x80 | (c & 0x3F));
+            out += utf8::encode(c, out);
         }
     }
     return static_cast<std::size_t>(out - begin);
@@ -299,8 +276,9 @@ std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
         }
         at += used;
         if (c >= 0x10000) {
-            *units++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            *units++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            const utf16::Pair pair = utf16::split(c);
+            *units++ = pair.high;
+            *units++ = pair.low;
         } else {
             *units++ = static_cast<char16_t>(c);
         }

@@ -1,5 +1,6 @@
 #include "table/rtf/CharConverter.h"
 #include "table/rtf/DoubleByteCodes.h"
+#include "table/rtf/Utf16.h"
 #include "table/rtf/Utf8.h"
 
 #include <algorithm>
@@ -104,7 +105,7 @@ CharConverter::Result CharConverter::appendFromCodePage(unsigned codePage, std::
 }
 
 bool CharConverter::appendNearest(char32_t c, std::string& out) {
-    if (c > 0xFFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    if (c > 0xFFFF || utf16::isSurrogate(c)) {
         return appendUnicode(c, out);
     }
     // The code page's own best fit, which the flags of appendUnicode keep out.
@@ -131,7 +132,7 @@ std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out,
     std::size_t written = 0;
     for (std::size_t begin = 0; begin < run.size();) {
         std::size_t end = std::min(begin + Stretch, run.size());
-        if (end < run.size() && run[end - 1] >= 0xD800 && run[end - 1] <= 0xDBFF) {
+        if (end < run.size() && utf16::isHigh(run[end - 1])) {
             --end; // a pair stays whole
         }
         const auto* wide = reinterpret_cast<const wchar_t*>(run.data() + begin);
@@ -148,16 +149,14 @@ std::size_t CharConverter::fromUtf16(std::u16string_view run, char* out,
             continue;
         }
         for (std::size_t i = begin; i < end;) {
-            const std::size_t units = run[i] >= 0xD800 && run[i] <= 0xDBFF && i + 1 < end ? 2 : 1;
+            const std::size_t units = utf16::isHigh(run[i]) && i + 1 < end ? 2 : 1;
             std::string one;
             if (appendWide(programCodePage, reinterpret_cast<const wchar_t*>(run.data() + i),
                            static_cast<int>(units), one) == Result::Done) {
                 std::copy(one.begin(), one.end(), out + written);
                 written += one.size();
             } else {
-                const char32_t c =
-                    units == 1 ? run[i]
-                               : 0x10000 + ((run[i] - 0xD800) << 10) + (run[i + 1] - 0xDC00);
+                const char32_t c = units == 1 ? run[i] : utf16::join(run[i], run[i + 1]);
                 lacking.push_back({c, written});
                 out[written++] = '?';
             }
@@ -212,7 +211,7 @@ std::size_t CharConverter::toUtf16(std::string_view text, std::u16string& out) {
 }
 
 bool CharConverter::appendUnicode(char32_t c, std::string& out) {
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
+    if (utf16::isSurrogate(c) || c > 0x10FFFF) {
         return false;
     }
     wchar_t wide[2];
@@ -220,8 +219,9 @@ bool CharConverter::appendUnicode(char32_t c, std::string& out) {
     if (c < 0x10000) {
         wide[0] = static_cast<wchar_t>(c);
     } else {
-        wide[0] = static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-        wide[1] = static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        const utf16::Pair pair = utf16::split(c);
+        wide[0] = static_cast<wchar_t>(pair.high);
+        wide[1] = static_cast<wchar_t>(pair.low);
         count = 2;
     }
     return appendWide(m_native->programCodePage, wide, count, out) == Result::Done;

@@ -34,12 +34,6 @@ public:
 
     unsigned codePage() const { return m_codePage; }
     const Entry& single(unsigned char byte) const { return m_single[byte]; }
-    const Entry& pair(unsigned char lead, unsigned char trail) {
-        if (!m_rows[lead]) {
-            makeRow(lead);
-        }
-        return (*m_rows[lead])[trail];
-    }
     // The entry of bytes[0] to bytes[size], of which the first size (1 to 3) are a prefix
     // whose entry, prefix, is a Lead, or a Longer one of two or three bytes, which this makes
     // the row of the next byte for. Null when there is no more room for rows: the converter
@@ -55,6 +49,12 @@ private:
     static constexpr std::size_t MostLongerRows = 1024;
 
     Entry convert(const char* bytes, std::size_t size);
+    const Entry& pair(unsigned char lead, unsigned char trail) {
+        if (!m_rows[lead]) {
+            makeRow(lead);
+        }
+        return (*m_rows[lead])[trail];
+    }
     void makeRow(unsigned char lead);
     // The row of the byte after the size bytes of prefix, made now; false when there is no
     // more room.

@@ -28,14 +28,16 @@ TextBlock rtfText(std::string_view rtf) {
 }
 
 TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
-    // The text's block is sized as the document goes: after each piece, for the text the
-    // whole document gives at the rate of what has been read, with an eighth more. So a
-    // document of text longer than itself (8-bit characters, each up to three bytes of text)
-    // grows its block once, early, while little is in it, and then not again.
-    RtfScanner reader(static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize)));
+    // The text's block is sized as the document goes: after each piece, where the text the
+    // whole document gives at the rate of what has been read is more than the block was last
+    // sized for, for that text with an eighth more. So a document of text longer than itself
+    // (8-bit characters, each up to three bytes of text) grows its block once, early, while
+    // little is in it, and then not again: the rate drifts by less than an eighth.
     std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(size, PieceSize));
+    RtfScanner reader(capacity);
     auto piece = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(capacity, 1));
-    std::size_t held = 0; // bytes of a token carried over from the piece before
+    std::size_t held = 0;       // bytes of a token carried over from the piece before
+    std::size_t projection = 0; // the text the block was last sized for
     for (std::uint64_t offset = 0; !reader.finished();) {
         const auto more =
             static_cast<std::size_t>(std::min<std::uint64_t>(capacity - held, size - offset));
@@ -52,7 +54,10 @@ TextBlock rtfText(std::uint64_t size, const ReadExactly& read) {
             static_cast<long double>(reader.textSize()) / static_cast<long double>(taken) *
                 static_cast<long double>(size),
             3.0L * static_cast<long double>(size)));
-        reader.reserve(projected + projected / 8 + ProjectionSlack);
+        if (projected > projection) {
+            projection = projected + projected / 8 + ProjectionSlack;
+            reader.reserve(projection);
+        }
         held -= used;
         if (held > capacity / 2) {
             // A control word of many letters or digits: the piece grows to hold it whole.

@@ -1,5 +1,7 @@
 #include "table/rtf/RtfTextOutput.h"
 
+#include "table/rtf/Utf16.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -33,7 +35,7 @@ bool RtfTextOutput::knows(unsigned codePage) {
 
 void RtfTextOutput::reserve(std::size_t size) {
     if (size > m_capacity) {
-        grow(size - m_out.size);
+        reallocate(size);
     }
 }
 
@@ -130,13 +132,13 @@ void RtfTextOutput::longerCharacter(unsigned char byte, unsigned codePage) {
 }
 
 bool RtfTextOutput::unicode(char32_t c) {
-    if (c >= 0xD800 && c <= 0xDBFF) {
+    if (utf16::isHigh(c)) {
         settle();
         m_highSurrogate = c; // its fallback goes; the pair's second half decides
         return true;
     }
-    if (c >= 0xDC00 && c <= 0xDFFF && m_highSurrogate) {
-        const char32_t pair = 0x10000 + ((m_highSurrogate - 0xD800) << 10) + (c - 0xDC00);
+    if (utf16::isLow(c) && m_highSurrogate) {
+        const char32_t pair = utf16::join(m_highSurrogate, c);
         m_highSurrogate = 0;
         return appendUnicode(pair);
     }
@@ -146,18 +148,13 @@ bool RtfTextOutput::unicode(char32_t c) {
 
 bool RtfTextOutput::symbol(char32_t c, bool nearest) {
     settle();
+    return appendUnicode(c, nearest);
+}
+
+bool RtfTextOutput::appendUnicode(char32_t c, bool nearest) {
     m_converted.clear();
     if (!(nearest ? m_converter.appendNearest(c, m_converted)
                   : m_converter.appendUnicode(c, m_converted))) {
-        return false;
-    }
-    put(m_converted.data(), m_converted.size());
-    return true;
-}
-
-bool RtfTextOutput::appendUnicode(char32_t c) {
-    m_converted.clear();
-    if (!m_converter.appendUnicode(c, m_converted)) {
         return false;
     }
     put(m_converted.data(), m_converted.size());
@@ -209,7 +206,10 @@ TextBlock RtfTextOutput::take() {
 }
 
 void RtfTextOutput::grow(std::size_t more) {
-    const std::size_t capacity = std::max({m_capacity * 2, m_out.size + more, std::size_t{4096}});
+    reallocate(std::max({m_capacity * 2, m_out.size + more, std::size_t{4096}}));
+}
+
+void RtfTextOutput::reallocate(std::size_t capacity) {
     auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
     if (m_out.size > 0) {
         std::memcpy(bytes.get(), m_out.bytes.get(), m_out.size);

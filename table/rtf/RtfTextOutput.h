@@ -21,7 +21,8 @@ namespace quorvel {
 // that it is never copied while it grows.
 class RtfTextOutput {
 public:
-    // Room for size bytes of text before the block has to grow.
+    // Room for size bytes of text before the block has to grow: a block of just that size
+    // where the one there is smaller.
     void reserve(std::size_t size);
     // The bytes of text put out so far.
     std::size_t size() const { return m_out.size; }
@@ -110,8 +111,9 @@ private:
     // A character of more than two bytes, read by the converter.
     void longerCharacter(unsigned char byte, unsigned codePage);
     CodePageTable& tableFor(unsigned codePage);
-    // Puts out c in the program's code page; false when it lacks it.
-    bool appendUnicode(char32_t c);
+    // Puts out c in the program's code page, or nearest as CharConverter::appendNearest;
+    // false when it lacks it.
+    bool appendUnicode(char32_t c, bool nearest = false);
     // Puts out what is held back: "?" for an unfinished character, the cell's TAB.
     void settle();
 
@@ -130,8 +132,11 @@ private:
             m_out.size += size;
         }
     }
-    // Room for at least more bytes after those written.
+    // Room for at least more bytes after those written: twice the block at least, so that
+    // text put out a little at a time is copied few times.
     void grow(std::size_t more);
+    // A block of capacity bytes, which holds the text written.
+    void reallocate(std::size_t capacity);
 
     CharConverter m_converter;
     std::vector<std::uint8_t> m_known; // for each code page: not asked, known, unknown

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 // UTF-8 as the table's text, RTF's code page 65001 and the names of files take it: the one
-// rule of what a character is, for every part of the core that reads it.
+// rule of what a character is, for every part of the core that reads or writes it.
 namespace quorvel::utf8 {
 
 // The length of the character that lead begins; 0 for a byte that begins none (a
@@ -60,6 +60,33 @@ constexpr std::size_t decode(const unsigned char* in, std::size_t size, char32_t
         c = (c << 6) | (next & 0x3F);
     }
     return length;
+}
+
+// Writes c in UTF-8's layout to out, which has room for four bytes, and returns how many
+// bytes that took. It refuses nothing: a caller that takes no surrogate or value past
+// U+10FFFF keeps them out.
+constexpr std::size_t encode(char32_t c, char* out) {
+    auto put = [out](std::size_t at, char32_t byte) { out[at] = static_cast<char>(byte & 0xFF); };
+    if (c < 0x80) {
+        put(0, c);
+        return 1;
+    }
+    if (c < 0x800) {
+        put(0, 0xC0 | (c >> 6));
+        put(1, 0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        put(0, 0xE0 | (c >> 12));
+        put(1, 0x80 | ((c >> 6) & 0x3F));
+        put(2, 0x80 | (c & 0x3F));
+        return 3;
+    }
+    put(0, 0xF0 | (c >> 18));
+    put(1, 0x80 | ((c >> 12) & 0x3F));
+    put(2, 0x80 | ((c >> 6) & 0x3F));
+    put(3, 0x80 | (c & 0x3F));
+    return 4;
 }
 
 } // namespace quorvel::utf8

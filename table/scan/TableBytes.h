@@ -10,14 +10,14 @@
 namespace quorvel {
 
 // The bytes of a table's text, to be read from any offset, by several threads at once:
-// those of a plain file as they lie on disk, never held whole; an RTF document's text,
-// held (TableText). Opened as Load opens a file, so that the same files are refused with
-// the same messages.
+// those of a plain file as they lie on disk, never held whole; the text of a file in a
+// Unicode encoding or of an RTF document, held (TableText). Opened as Load opens a file, so
+// that the same files are refused with the same messages.
 class TableBytes {
 public:
     explicit TableBytes(const std::string& path);
 
-    // The size of the text: of the file when it was opened, or of an RTF document's text.
+    // The size of the text: of the file when it was opened, or of the text held.
     std::uint64_t size() const { return m_text.size(); }
     // Exactly size bytes from offset on, which must lie within size(). "Failed to Load
     // Stream" when the file gives fewer, having been cut meanwhile, or cannot be read.
