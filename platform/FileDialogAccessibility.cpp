@@ -77,7 +77,7 @@ bool FileDialogAccessibility::eventFilter(QObject* watched, QEvent* event) {
         QPointer<QAbstractItemView> view = static_cast<QAbstractItemView*>(watched);
         makeSelectedFileCurrent(view);
         // The toolkit tells of the view's own focus once the event is handled.
-        QTimer::singleShot(0, this, [this, view] {
+        QTimer::singleShot(0, this, [view] {
             if (view != nullptr && view->hasFocus()) {
                 tellCurrentItem(view);
             }
