@@ -286,6 +286,14 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
     };
     // A name whose kept bytes' name, uncut, would be too long for the folder.
     const std::string longName = std::string(240, 'x') + ".txt";
+    // 1177 where the table's name cannot be taken again by either file: a folder holds it.
+    const ReplaceFileStandIn::Outcome oldUnderBackupAndNameTaken =
+        [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
+            return ::MoveFileW(replaced.c_str(), backup.c_str()) &&
+                           ::CreateDirectoryW(replaced.c_str(), nullptr)
+                       ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
+                       : ::GetLastError();
+        };
     const Case cases[] = {
         // "The replacement file could not be moved. The replacement file still exists under
         // its original name [...]. The file to be replaced still exists with a different
@@ -298,22 +306,10 @@ TEST_F(WinFileIoTest, EachDocumentedFailureOfTheReplaceLeavesTheTableWhole) {
          },
          "Failed to Save Stream", "old\r\n", true},
         // The same, and the table's name cannot be taken again by either file.
-        {"1177, and the table's name taken by a folder",
-         [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
-             return ::MoveFileW(replaced.c_str(), backup.c_str()) &&
-                            ::CreateDirectoryW(replaced.c_str(), nullptr)
-                        ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
-                        : ::GetLastError();
-         },
+        {"1177, and the table's name taken by a folder", oldUnderBackupAndNameTaken,
          "Failed to Save Stream. %t could not be put back as it was; its old content is in %s", "",
          false, L"LvlTypes.txt.quorvel-old"},
-        {"1177, the table's name taken by a folder, and a long name",
-         [](const std::wstring& replaced, const std::wstring&, const std::wstring& backup, DWORD) {
-             return ::MoveFileW(replaced.c_str(), backup.c_str()) &&
-                            ::CreateDirectoryW(replaced.c_str(), nullptr)
-                        ? ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
-                        : ::GetLastError();
-         },
+        {"1177, the table's name taken by a folder, and a long name", oldUnderBackupAndNameTaken,
          "Failed to Save Stream. %t could not be put back as it was; its old content is in %s", "",
          false, wide(longName.substr(0, 220) + ".quorvel-old"), longName},
         // "If lpBackupFileName was specified, the replaced and replacement files retain
